@@ -33,10 +33,14 @@ State& state() {
 
 spdlog::level::level_enum toSpd(Level l) {
   switch (l) {
-    case Level::Debug: return spdlog::level::debug;
-    case Level::Info: return spdlog::level::info;
-    case Level::Warn: return spdlog::level::warn;
-    case Level::Error: return spdlog::level::err;
+    case Level::Debug:
+      return spdlog::level::debug;
+    case Level::Info:
+      return spdlog::level::info;
+    case Level::Warn:
+      return spdlog::level::warn;
+    case Level::Error:
+      return spdlog::level::err;
   }
   return spdlog::level::info;
 }
@@ -70,6 +74,8 @@ Listener::Listener(std::function<void(Level, std::string_view)> fn) : id_(state(
   state().listeners.emplace(id_, std::move(fn));
 }
 
-Listener::~Listener() { state().listeners.erase(id_); }
+Listener::~Listener() {
+  state().listeners.erase(id_);
+}
 
 }  // namespace nl::log

@@ -64,8 +64,12 @@ float angleBetween(const Vec3& a, const Vec3& b) {
   return glm::degrees(std::acos(c));
 }
 
-float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float lerpf(float a, float b, float t) { return a + (b - a) * t; }
+float clampf(float v, float lo, float hi) {
+  return std::min(std::max(v, lo), hi);
+}
+float lerpf(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 float moveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
