@@ -44,7 +44,7 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
   const size_t slash = nameOrPath.find('/');
   const std::string_view first = nameOrPath.substr(0, slash);
   for (auto& o : objects_) {
-    if (o->destroyPending_ || !o->activeInHierarchy() || o->name() != first) continue;
+    if (!o->activeInHierarchy() || o->name() != first) continue;
     if (slash == std::string_view::npos) return o.get();
     if (o->transform().parent()) continue;
     Transform* t = o->transform().find(nameOrPath.substr(slash + 1));
@@ -55,14 +55,14 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
   for (auto& o : objects_)
-    if (!o->destroyPending_ && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    if (o->activeInHierarchy() && o->tag() == tag) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
-    if (!o->destroyPending_ && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
   return out;
 }
 
@@ -178,7 +178,7 @@ void Scene::endFrame() {
   for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
     if (GameObject* o = it->object.get(); !o) {
       it = delayedDestroys_.erase(it);
-    } else if (it->at <= now + 1e-9) {
+    } else if (it->at <= now + 1e-6) {
       destroy(*o);
       it = delayedDestroys_.erase(it);
     } else {

@@ -45,13 +45,14 @@ class Scene {
   GameObject* instantiate(const ObjectTemplate& t, const Vec3& position, const Quat& rotation);
 
   /// Shown object by name, or by path from a root ("Canvas/Options"); null if none.
+  /// An object whose destruction is pending is found until the frame ends.
   GameObject* find(std::string_view nameOrPath) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   template <class T>
   T* findObjectOfType(bool includeHidden = false) const {
     for (auto& o : objects_) {
-      if (o->destroyPending_ || (!includeHidden && !o->activeInHierarchy())) continue;
+      if (!includeHidden && !o->activeInHierarchy()) continue;
       if (T* t = o->getComponent<T>()) return t;
     }
     return nullptr;

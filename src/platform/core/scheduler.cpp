@@ -36,7 +36,7 @@ void Scheduler::runDue() {
   const std::int64_t frame = time_.frameCount();
   std::vector<Entry> due;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->frameAsked < frame && it->dueAt <= now + 1e-9) {
+    if (it->frameAsked < frame && it->dueAt <= now + 1e-6) {
       due.push_back(*it);
       it = entries_.erase(it);
     } else {

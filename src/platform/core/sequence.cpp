@@ -131,7 +131,7 @@ void SequenceRunner::resumeDue() {
     if (it == entries_.end() || it->dead) continue;
     const auto& p = it->handle.promise();
     if (p.frameAsked >= frame) continue;
-    if (!p.waitFrame && now + 1e-9 < p.resumeAt) continue;
+    if (!p.waitFrame && now + 1e-6 < p.resumeAt) continue;
     resume(*it);
   }
   sweep();
