@@ -154,9 +154,10 @@ class TypeBuilder {
 
   template <class M>
   TypeBuilder& field(std::string name, M member) {
-    t_.fields.push_back({std::move(name), [member, n = name](Component& c, FieldVisitor& v) {
-                           v.visit(n, static_cast<T&>(c).*member);
-                         }});
+    auto visit = [member, n = name](Component& c, FieldVisitor& v) {
+      v.visit(n, static_cast<T&>(c).*member);
+    };
+    t_.fields.push_back({std::move(name), std::move(visit)});
     return *this;
   }
   template <class Base>

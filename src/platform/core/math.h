@@ -2,7 +2,6 @@
 // Vector types and the few helpers every subsystem needs. Y up, +Z forward,
 // +X right; angles in degrees at the API.
 
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
