@@ -8,6 +8,11 @@ std::string ContentError::text() const {
   return file + ": " + message;
 }
 
+ContentError errorAtKey(const std::string& file, const toml::key& key, std::string message) {
+  return ContentError{file, static_cast<int>(key.source().begin.line),
+                      static_cast<int>(key.source().begin.column), std::move(message)};
+}
+
 ContentError errorAt(const std::string& file, const toml::node* node, std::string message) {
   ContentError e{file, 0, 0, std::move(message)};
   if (node) {

@@ -16,6 +16,8 @@ struct ContentError {
   std::string text() const;
 };
 
+/// Error at the place of a key (for unknown keys: the key, not its value).
+ContentError errorAtKey(const std::string& file, const toml::key& key, std::string message);
 /// Error at the source position of `node` (or of the file when it has none).
 ContentError errorAt(const std::string& file, const toml::node* node, std::string message);
 

@@ -101,7 +101,7 @@ SceneSource::Result ContentLoader::build(std::string_view name, int buildIndex,
   for (auto& [key, node] : doc)
     if (key.str() != "object")
       return {nullptr,
-              errorAt(path, &node, "unknown setting '" + std::string(key.str()) + "'").text()};
+              errorAtKey(path, key, "unknown setting '" + std::string(key.str()) + "'").text()};
 
   auto scene = std::make_unique<Scene>(sceneName, buildIndex, services);
   auto tree = std::make_shared<Tree>();
@@ -154,7 +154,7 @@ std::optional<ContentError> ContentLoader::createObject(const std::string& file,
                                                         BuildState& pending, int depth) {
   for (auto& [key, node] : t)
     if (!kObjectKeys.count(std::string(key.str())))
-      return errorAt(file, &node, "unknown object setting '" + std::string(key.str()) + "'");
+      return errorAtKey(file, key, "unknown object setting '" + std::string(key.str()) + "'");
 
   GameObject* obj = nullptr;
   std::shared_ptr<Tree> prefabTree;

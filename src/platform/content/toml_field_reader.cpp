@@ -21,7 +21,7 @@ std::optional<ContentError> TomlFieldReader::apply(Component& c, const Component
   for (auto& [key, node] : table_) {
     const std::string k(key.str());
     if (ignored.count(k) || used_.count(k)) continue;
-    return errorAt(file_, &node, "unknown field '" + k + "' of component '" + type.name + "'");
+    return errorAtKey(file_, key, "unknown field '" + k + "' of component '" + type.name + "'");
   }
   return std::nullopt;
 }

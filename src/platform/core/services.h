@@ -17,7 +17,9 @@ class AudioSystem;
 class Input;
 class UiSystem;
 class KeyValueStore;
+namespace net {
 class HttpClient;
+}
 class UrlOpener;
 class Application;
 class AdServices;
@@ -36,7 +38,7 @@ struct Services {
   Input* input = nullptr;
   UiSystem* ui = nullptr;
   KeyValueStore* store = nullptr;
-  HttpClient* http = nullptr;
+  net::HttpClient* http = nullptr;
   UrlOpener* urls = nullptr;
   Application* app = nullptr;
   AdServices* ads = nullptr;

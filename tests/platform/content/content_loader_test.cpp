@@ -148,7 +148,7 @@ TEST_F(ContentTest, BadFilesGiveMessagesWithFileLineAndColumn) {
       {"unknown component", "[[object]]\nname = \"A\"\n[[object.component]]\ntype = \"Dor\"",
        "s.toml:4:8: unknown component 'Dor'"},
       {"unknown field", "[[object]]\nname = \"A\"\n[[object.component]]\ntype = \"Door\"\nsped = 1",
-       "s.toml:5:8: unknown field 'sped' of component 'Door'"},
+       "s.toml:5:1: unknown field 'sped' of component 'Door'"},
       {"wrong type",
        "[[object]]\nname = \"A\"\n[[object.component]]\ntype = \"Door\"\nspeed = \"fast\"",
        "s.toml:5:9: field 'speed' needs a number"},
@@ -168,7 +168,7 @@ TEST_F(ContentTest, BadFilesGiveMessagesWithFileLineAndColumn) {
       {"prefab in itself", "[[object]]\nprefab = \"self\"", "prefabs nest too deep"},
       {"object without name", "[[object]]\ntag = \"x\"", "s.toml:1:1: an object needs a name"},
       {"unknown object key", "[[object]]\nname = \"A\"\npostion = [0, 0, 0]",
-       "s.toml:3:11: unknown object setting 'postion'"},
+       "s.toml:3:1: unknown object setting 'postion'"},
       {"bad vector", "[[object]]\nname = \"A\"\nposition = [0, 0]", "s.toml:3:12: position needs"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,52 @@
+#pragma once
+// One run of the game: owns every engine service, wires them into the
+// services table, loads the first scene and drives the main loop.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/command_line.h"
+#include "platform/app/frame_stats.h"
+
+namespace nl {
+
+class Engine;
+class ComponentRegistry;
+class ContentLoader;
+
+class Application {
+ public:
+  using RegisterComponents = std::function<void(ComponentRegistry&)>;
+
+  /// `registerGame` adds the game's component types to the registry.
+  Application(AppOptions options, RegisterComponents registerGame);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  /// Sets everything up. Returns an exit code on failure (2 for broken
+  /// content, 1 for anything else), with the message already printed.
+  [[nodiscard]] std::optional<int> start();
+  /// Runs frames until quit or the frame budget. Returns the exit code.
+  int run();
+  /// Ends the run after the current frame.
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  Engine& engine();
+  const FrameStats& stats() const { return stats_; }
+  const AppOptions& options() const { return options_; }
+
+ private:
+  struct Services;
+  bool runFrame();
+
+  AppOptions options_;
+  RegisterComponents registerGame_;
+  std::unique_ptr<Services> s_;
+  FrameStats stats_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace nl

@@ -1,0 +1,39 @@
+#include "platform/app/command_line.h"
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace nl {
+
+std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
+  CLI::App app{"Nightlatch: a first-person stealth-and-escape game"};
+  app.set_version_flag("--version", std::string("nightlatch ") + NL_VERSION);
+  std::string dataDir;
+  app.add_option("--scene", out.scene, "Scene to start in (default: the first of the build list)");
+  app.add_flag("--headless", out.headless, "Run without a window or sound (tests, bots)");
+  app.add_option("--frames", out.frames, "Frames to run, then exit")->check(CLI::NonNegativeNumber);
+  app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE");
+  app.add_option("--data-dir", dataDir, "Folder for settings, progress and the log");
+  app.add_option("--content", out.contentDir, "Content folder (default: found beside the game)");
+  app.add_option("--seed", out.seed, "Seed of the random engine (default: from the clock)");
+  auto* windowed = app.add_flag("--windowed", out.windowed, "Start in a window");
+  app.add_flag("--fullscreen", out.fullscreen, "Start in borderless fullscreen")
+      ->excludes(windowed);
+  app.add_option("--width", out.width, "Window width")->check(CLI::Range(320, 16384));
+  app.add_option("--height", out.height, "Window height")->check(CLI::Range(240, 16384));
+  app.add_flag("--stats", out.stats, "Print frame-time figures at exit");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (!dataDir.empty()) out.dataDir = dataDir;
+  if (!out.screenshot.empty() && out.headless) {
+    std::cerr << "--screenshot needs a window; leave out --headless\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace nl

@@ -1,0 +1,29 @@
+#pragma once
+// The game's command-line flags.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace nl {
+
+struct AppOptions {
+  std::string scene;       ///< Scene to start in; empty = the first of the build list.
+  bool headless = false;   ///< No window, no audio device, fixed frame time.
+  int frames = -1;         ///< Frames to run before exiting; -1 = until quit.
+  std::string screenshot;  ///< PNG written after the last frame (needs a window).
+  std::optional<std::string> dataDir;
+  std::string contentDir;
+  std::uint64_t seed = 0;  ///< 0 = seeded from the clock.
+  bool windowed = false;
+  bool fullscreen = false;
+  int width = 1280;    ///< Window width (px). [Limit: >= 320]
+  int height = 720;    ///< Window height (px). [Limit: >= 240]
+  bool stats = false;  ///< Print frame-time figures at exit.
+};
+
+/// Parses argv. Returns an exit code when the run should end now (--help,
+/// --version, bad flags), or nothing to go on.
+std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out);
+
+}  // namespace nl
