@@ -1,0 +1,241 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/core/component_type.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+
+namespace nl {
+
+namespace {
+
+// Visits every shown object below (and including) `o` in draw order: an
+// object before its children, children in sibling order. One top-down pass
+// places each rect inside its parent's, so a frame costs one walk per canvas.
+template <class Fn>
+void walk(const GameObject& o, const Rect& rect, float scale, const Fn& fn) {
+  if (!o.activeInHierarchy() || o.destroyPending()) return;
+  fn(o, rect);
+  for (const Transform* child : o.transform().children()) {
+    const GameObject& c = child->gameObject();
+    const RectLayout* layout = c.getComponent<RectLayout>();
+    walk(c, layout ? layout->place(rect, scale) : rect, scale, fn);
+  }
+}
+
+}  // namespace
+
+void UiSystem::setWindowSize(Vec2 size) {
+  if (!(size.x > 0 && size.y > 0)) {
+    log::warn("UI: window size {}x{} ignored", size.x, size.y);
+    return;
+  }
+  window_ = size;
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+  for (const Registered& r : canvases_)
+    if (r.canvas.get() == &canvas) return;
+  canvases_.push_back({&canvas, nextOrder_++});
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Registered& r) {
+    Canvas* c = r.canvas.get();
+    return !c || c == &canvas;
+  });
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+  std::vector<const Registered*> live;
+  for (const Registered& r : canvases_)
+    if (Canvas* c = r.canvas.get(); c && c->isActiveAndEnabled()) live.push_back(&r);
+  std::stable_sort(live.begin(), live.end(), [](const Registered* a, const Registered* b) {
+    const int sa = a->canvas.get()->sortOrder, sb = b->canvas.get()->sortOrder;
+    return sa != sb ? sa < sb : a->order < b->order;
+  });
+  std::vector<Canvas*> out;
+  out.reserve(live.size());
+  for (const Registered* r : live) out.push_back(r->canvas.get());
+  return out;
+}
+
+Rect UiSystem::rectOf(const GameObject& object) const {
+  return screenRectOf(object, window_);
+}
+
+float UiSystem::scaleOf(const GameObject& object) const {
+  return canvasScaleOf(object, window_);
+}
+
+void UiSystem::collectHitCandidates(std::vector<Hit>& out) const {
+  out.clear();
+  for (const Canvas* canvas : canvases()) {
+    const float scale = canvas->scaleFactor(window_);
+    walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, scale,
+         [&](const GameObject& o, const Rect& rect) {
+           for (const auto& c : o.components()) {
+             const auto* g = dynamic_cast<const Graphic*>(c.get());
+             if (g && g->raycastTarget && g->enabled()) out.push_back({g, rect});
+           }
+         });
+  }
+}
+
+const Graphic* UiSystem::hitTest(Vec2 position) const {
+  collectHitCandidates(scratch_);
+  for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it)
+    if (it->rect.contains(position)) return it->graphic;
+  return nullptr;
+}
+
+Component* UiSystem::handlerFor(const Graphic& g) {
+  for (const Transform* t = &g.gameObject().transform(); t; t = t->parent()) {
+    const GameObject& o = t->gameObject();
+    for (const auto& c : o.components())
+      if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+    if (const Canvas* canvas = o.getComponent<Canvas>(); canvas && canvas->isRoot()) break;
+  }
+  return nullptr;
+}
+
+PointerEvent UiSystem::eventFor(int id, Component& handler, const Pointer& p, Vec2 position) const {
+  PointerEvent e;
+  e.pointerId = id;
+  e.position = position;
+  e.pressPosition = p.pressPosition;
+  e.delta = position - p.lastPosition;
+  e.rect = rectOf(handler.gameObject());
+  e.scale = scaleOf(handler.gameObject());
+  return e;
+}
+
+void UiSystem::pointerDown(int id, Vec2 position) {
+  if (pointers_.count(id)) pointerCancel(id);  // a lost release must not leave a finger stuck
+  const Graphic* hit = hitTest(position);
+  if (!hit) return;
+  Component* handler = handlerFor(*hit);
+  Pointer& p = pointers_[id];
+  p.handler = handler;
+  p.pressPosition = position;
+  p.lastPosition = position;
+  if (handler)
+    dynamic_cast<PointerHandler*>(handler)->onPointerDown(eventFor(id, *handler, p, position));
+}
+
+void UiSystem::pointerMove(int id, Vec2 position) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  Pointer& p = it->second;
+  const PointerEvent e = p.handler ? eventFor(id, *p.handler.get(), p, position) : PointerEvent{};
+  p.lastPosition = position;
+  Component* handler = p.handler.get();
+  if (!handler || !handler->isActiveAndEnabled() || e.delta == Vec2(0)) return;
+  dynamic_cast<PointerHandler*>(handler)->onDrag(e);
+}
+
+void UiSystem::pointerUp(int id, Vec2 position) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  const Pointer p = it->second;
+  pointers_.erase(it);
+  Component* handler = p.handler.get();
+  if (!handler || !handler->isActiveAndEnabled()) return;
+  // Decide the click before the release handler runs: it may hide the widget.
+  const Graphic* under = hitTest(position);
+  const bool click = under && handlerFor(*under) == handler;
+  auto* h = dynamic_cast<PointerHandler*>(handler);
+  const PointerEvent e = eventFor(id, *handler, p, position);
+  h->onPointerUp(e);
+  if (click && p.handler.get() && handler->isActiveAndEnabled()) h->onPointerClick(e);
+}
+
+void UiSystem::pointerCancel(int id) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  const Pointer p = it->second;
+  pointers_.erase(it);
+  if (Component* handler = p.handler.get(); handler && handler->isActiveAndEnabled())
+    dynamic_cast<PointerHandler*>(handler)->onPointerUp(eventFor(id, *handler, p, p.lastPosition));
+}
+
+void UiSystem::cancelAllPointers() {
+  while (!pointers_.empty()) pointerCancel(pointers_.begin()->first);
+}
+
+std::vector<Button*> UiSystem::findButtons(std::string_view name) const {
+  std::vector<Button*> out;
+  for (const Canvas* canvas : canvases())
+    walk(canvas->gameObject(), Rect{}, 1.0f, [&](const GameObject& o, const Rect&) {
+      if (o.name() != name) return;
+      for (Button* b : o.getComponents<Button>()) out.push_back(b);
+    });
+  return out;
+}
+
+void UiSystem::label(const Rect& rect, std::string text, const LabelStyle& style) {
+  labels_.push_back({rect, std::move(text), style});
+}
+
+const std::vector<DrawItem>& UiSystem::collectDrawList() {
+  drawList_.clear();
+  for (const Canvas* canvas : canvases()) {
+    const float scale = canvas->scaleFactor(window_);
+    const int sortOrder = canvas->sortOrder;
+    walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, scale,
+         [&](const GameObject& o, const Rect& rect) {
+           const Button* button = nullptr;
+           for (const auto& c : o.components()) {
+             const auto* g = dynamic_cast<const Graphic*>(c.get());
+             if (!g || !g->enabled()) continue;
+             if (!button) button = o.getComponent<Button>();
+             const Color tint = button && button->enabled() ? button->currentTint() : Color(1);
+             const std::size_t first = drawList_.size();
+             g->appendDraw(drawList_, rect, scale, tint);
+             for (std::size_t i = first; i < drawList_.size(); ++i)
+               drawList_[i].sortOrder = sortOrder;
+           }
+         });
+  }
+  // Fully transparent items are hit areas (a swipe pad); nothing to draw.
+  std::erase_if(drawList_, [](const DrawItem& d) {
+    return d.color.a <= 0 && d.kind != DrawKind::Slider && d.kind != DrawKind::Toggle;
+  });
+  for (const Label& l : labels_) {
+    DrawItem item;
+    item.kind = DrawKind::Label;
+    item.rect = l.rect;
+    item.color = l.style.color;
+    item.text = l.text;
+    item.fontSize = l.style.fontSize;
+    item.align = l.style.align;
+    item.sortOrder = INT32_MAX;
+    drawList_.push_back(item);
+  }
+  return drawList_;
+}
+
+void UiSystem::beginFrame() {
+  labels_.clear();
+}
+
+void registerUiComponents(ComponentRegistry& registry) {
+  registry.add<Canvas>();
+  registry.add<RectLayout>();
+  registry.add<Image>();
+  registry.add<Text>();
+  registry.add<Button>();
+  registry.add<Slider>();
+  registry.add<Toggle>();
+}
+
+}  // namespace nl
