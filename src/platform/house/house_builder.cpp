@@ -1,0 +1,115 @@
+#include "platform/house/house_builder.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace nl {
+
+void HouseBuilder::describe(TypeBuilder<HouseBuilder>& b) {
+  b.field("floor0", &HouseBuilder::floor0)
+      .field("floor1", &HouseBuilder::floor1)
+      .field("floor2", &HouseBuilder::floor2)
+      .field("cell", &HouseBuilder::cell)
+      .field("storeyHeight", &HouseBuilder::storeyHeight)
+      .field("wallColor", &HouseBuilder::wallColor)
+      .field("wallPattern", &HouseBuilder::wallPattern)
+      .field("floorColor", &HouseBuilder::floorColor)
+      .field("floorPattern", &HouseBuilder::floorPattern)
+      .field("ceilingColor", &HouseBuilder::ceilingColor)
+      .field("stairColor", &HouseBuilder::stairColor);
+}
+
+void HouseBuilder::awake() {
+  build();
+}
+
+void HouseBuilder::build() {
+  std::vector<std::vector<std::string>> storeys;
+  for (const auto* f : {&floor0, &floor1, &floor2})
+    if (!f->empty()) storeys.push_back(*f);
+  HouseDimensions dims;
+  dims.cell = cell > 0 ? cell : 1.0f;
+  dims.storeyHeight = storeyHeight > 1 ? storeyHeight : 3.0f;
+  HousePlan plan;
+  if (std::string err = buildHousePlan(storeys, dims, plan); !err.empty()) {
+    log::error("house '{}': {}", gameObject().name(), err);
+    return;
+  }
+  Scene& s = scene();
+  GameObject& geometry = s.createObject("Geometry", &transform());
+  // Built hidden and shown at the end, so colliders register once, complete.
+  geometry.setActive(false);
+
+  for (const PlanBox& box : plan.boxes) {
+    const char* name = "Wall";
+    Color color = wallColor;
+    std::string pattern = wallPattern;
+    switch (box.part) {
+      case PlanBox::Part::Floor:
+        name = "Floor";
+        color = floorColor;
+        pattern = floorPattern;
+        break;
+      case PlanBox::Part::Ceiling:
+        name = "Ceiling";
+        color = ceilingColor;
+        pattern = "none";
+        break;
+      case PlanBox::Part::Lintel:
+        name = "Lintel";
+        break;
+      case PlanBox::Part::Sill:
+        name = "Sill";
+        break;
+      case PlanBox::Part::Wall:
+        break;
+    }
+    GameObject& o = s.createObject(name, &geometry.transform());
+    o.transform().setLocalPosition(box.center);
+    o.addComponent<BoxCollider>().size = box.size;
+    // The look is a scaled unit box on a child, so the collider keeps its own size.
+    GameObject& look = s.createObject("Look", &o.transform());
+    look.transform().setLocalScale(box.size);
+    auto& r = look.addComponent<MeshRenderer>();
+    r.color = color;
+    r.pattern = pattern;
+    r.isStatic = true;
+    ++boxCount_;
+  }
+
+  for (const PlanFlight& f : plan.flights) {
+    GameObject& stairs = s.createObject("Stairs", &geometry.transform());
+    const Vec3 up(0, 1, 0);
+    Vec3 along = f.end - f.start;
+    const Vec3 flat(along.x, 0, along.z);
+    const Vec3 side = glm::normalize(glm::cross(up, flat)) * (f.width * 0.5f);
+    // The ramp is what feet and the navigation mesh walk on; the steps are for the eye.
+    auto& ramp = stairs.addComponent<MeshCollider>();
+    ramp.setTriangles({f.start - side, f.start + side, f.end + side, f.end - side},
+                      {0, 2, 1, 0, 3, 2});
+    const float rise = f.end.y - f.start.y;
+    const float stepRise = rise / static_cast<float>(f.steps);
+    const float stepRun = glm::length(flat) / static_cast<float>(f.steps);
+    const Vec3 dir = glm::normalize(flat);
+    for (int i = 0; i < f.steps; ++i) {
+      GameObject& step = s.createObject("Step", &stairs.transform());
+      const float top = stepRise * static_cast<float>(i + 1);
+      const Vec3 mid =
+          f.start + dir * (stepRun * (static_cast<float>(i) + 0.5f)) + Vec3(0, top * 0.5f, 0);
+      step.transform().setLocalPosition(mid);
+      step.transform().setLocalRotation(lookRotation(dir));
+      step.transform().setLocalScale(Vec3(f.width, top, stepRun));
+      auto& r = step.addComponent<MeshRenderer>();
+      r.color = stairColor;
+      r.pattern = "wood";
+      r.isStatic = true;
+    }
+    ++flightCount_;
+  }
+  geometry.setActive(true);
+}
+
+}  // namespace nl
