@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/input/input.h"
+#include "platform/input/joystick.h"
+#include "platform/input/swipe_pad.h"
+#include "platform/ui/ui_fixture.h"
+
+namespace nl {
+namespace {
+
+using testing::Target;
+
+constexpr const char* kBindings = R"(
+[axes.Horizontal]
+positive = ["d", "right"]
+negative = ["a", "left"]
+pad = ["leftx"]
+deadZone = 0.2
+
+[axes.Vertical]
+positive = ["w"]
+negative = ["s"]
+pad = ["-lefty"]
+
+[axes.Horizontal1]
+pad = ["rightx"]
+mouse = "x"
+mouseScale = 0.05
+
+[look.Horizontal1]
+mouse = "x"
+mouseScale = 1.0
+pad = ["rightx"]
+padSpeed = 900
+
+[buttons.Jump]
+keys = ["space"]
+pad = ["south"]
+
+[shortcuts]
+use = { keys = ["e"], pad = ["west"], buttons = ["PickButton", "DoorButton"] }
+run = { keys = ["left shift"], buttons = ["RunButton"] }
+)";
+
+struct InputScene : testing::UiScene {
+  Input input{&engine.time()};
+
+  InputScene() {
+    engine.services().input = &input;
+    input.setUi(&ui);
+    engine.removeSubsystem(ui);
+    engine.addSubsystem(input);  // input first: it hands pointers to the UI
+    engine.addSubsystem(ui);
+    InputConfigResult config = parseInputConfig(kBindings, "test.toml");
+    EXPECT_TRUE(config.ok()) << config.error;
+    input.setBindings(std::move(config.bindings));
+  }
+  // The input dies before the engine's scenes; controls torn down with them
+  // must no longer reach it.
+  ~InputScene() { engine.services().input = nullptr; }
+  void frame() { engine.step(1.0f / 50); }
+};
+
+TEST(Keys, DownHeldUpByFrameAndShortTaps) {
+  InputScene s;
+  s.input.onKey("Escape", true);  // names are case-insensitive
+  EXPECT_FALSE(s.input.getKeyDown("escape")) << "events apply when the frame begins";
+  s.frame();
+  EXPECT_TRUE(s.input.getKeyDown("escape"));
+  EXPECT_TRUE(s.input.getKey("ESCAPE"));
+  s.input.onKey("escape", true);  // key repeat
+  s.frame();
+  EXPECT_FALSE(s.input.getKeyDown("escape"));
+  EXPECT_TRUE(s.input.getKey("escape"));
+  s.input.onKey("escape", false);
+  s.frame();
+  EXPECT_TRUE(s.input.getKeyUp("escape"));
+  EXPECT_FALSE(s.input.getKey("escape"));
+
+  // Pressed and released between two frames: still seen going down once.
+  s.input.onKey("space", true);
+  s.input.onKey("space", false);
+  s.frame();
+  EXPECT_TRUE(s.input.getButtonDown("Jump"));
+  EXPECT_FALSE(s.input.getButton("Jump"));
+  s.frame();
+  EXPECT_FALSE(s.input.getButtonDown("Jump"));
+
+  s.input.onGamepadButton("south", true);
+  s.frame();
+  EXPECT_TRUE(s.input.getButtonDown("Jump"));
+
+  // Focus lost: everything held is let go.
+  s.input.onKey("w", true);
+  s.frame();
+  s.input.releaseAll();
+  s.frame();
+  EXPECT_FALSE(s.input.getKey("w"));
+  EXPECT_FALSE(s.input.getButton("Jump"));
+}
+
+TEST(Axes, KeysSticksAndMouseCombine) {
+  InputScene s;
+  struct Case {
+    const char* what;
+    const char* key;
+    float leftx;
+    float expected;
+  };
+  const Case cases[] = {
+      {"nothing", nullptr, 0, 0},
+      {"d", "d", 0, 1},
+      {"left arrow", "left", 0, -1},
+      {"stick in the dead zone", nullptr, 0.15f, 0},
+      {"stick half past the dead zone", nullptr, 0.6f, 0.5f},
+      {"key and stick clamp", "d", 1, 1},
+      {"key against stick", "a", 1, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.key) s.input.onKey(c.key, true);
+    s.input.onGamepadAxis("leftx", c.leftx);
+    s.frame();
+    EXPECT_NEAR(s.input.getAxis("Horizontal"), c.expected, 1e-5f) << c.what;
+    if (c.key) s.input.onKey(c.key, false);
+  }
+  s.input.onGamepadAxis("lefty", -1);  // stick pushed up
+  s.frame();
+  EXPECT_FLOAT_EQ(s.input.getAxis("Vertical"), 1);
+  EXPECT_EQ(s.input.getAxis("NoSuchAxis"), 0);
+
+  // Mouse motion feeds look only in mouse-look mode; the right stick becomes
+  // a rate on the on-screen channel (one frame of 0.02 s here).
+  s.input.onMouseMove({500, 500}, {40, 0});
+  s.frame();
+  EXPECT_EQ(s.input.getAxis("Horizontal1"), 0);
+  EXPECT_EQ(s.input.getTouchAxis("Horizontal1"), 0);
+  s.input.setMouseLook(true);
+  s.input.onMouseMove({500, 500}, {40, 0});
+  s.input.onGamepadAxis("rightx", 1);
+  s.frame();
+  EXPECT_NEAR(s.input.getAxis("Horizontal1"), 1 + 40 * 0.05f, 1e-4f);
+  EXPECT_NEAR(s.input.getTouchAxis("Horizontal1"), 40 + 900 * 0.02f, 1e-3f);
+  s.input.onGamepadAxis("rightx", 0);
+  s.frame();
+  EXPECT_EQ(s.input.getTouchAxis("Horizontal1"), 0) << "mouse motion belongs to its frame";
+}
+
+// --- on-screen controls ------------------------------------------------------
+
+struct Controls : InputScene {
+  GameObject& root = canvas();
+  Joystick* stick = nullptr;
+  GameObject* knob = nullptr;
+
+  Controls() {
+    // Left half: a joystick centred at (300, 780); right half: the swipe pad.
+    GameObject& j = box("Joystick", root, {200, 680}, {200, 200});
+    j.setActive(false);
+    j.addComponent<Image>();
+    stick = &j.addComponent<Joystick>();
+    knob = &box("Knob", j, {0, 0}, {80, 80});
+    RectLayout* k = knob->getComponent<RectLayout>();
+    k->anchorMin = k->anchorMax = k->pivot = Vec2(0.5f);
+    knob->addComponent<Image>();
+    stick->knob = knob;
+    j.setActive(true);
+
+    GameObject& pad = box("SwipePad", root, {960, 0}, {960, 1080});
+    pad.addComponent<Image>().color.a = 0;  // invisible hit area
+    pad.addComponent<SwipePad>();
+  }
+};
+
+TEST(OnScreenControls, TwoFingersDriveJoystickAndSwipePadInOneFrame) {
+  Controls s;
+  s.input.onTouch(0, TouchPhase::Began, {300, 780});
+  s.input.onTouch(1, TouchPhase::Began, {1500, 500});
+  s.input.onTouch(0, TouchPhase::Moved, {350, 730});   // right 0.5, up 0.5
+  s.input.onTouch(1, TouchPhase::Moved, {1520, 490});  // swipe right 20, up 10
+  s.input.onTouch(1, TouchPhase::Moved, {1530, 490});  // and 10 more to the right
+  s.frame();
+  EXPECT_NEAR(s.input.getAxis("Horizontal"), 0.5f, 1e-5f);
+  EXPECT_NEAR(s.input.getAxis("Vertical"), 0.5f, 1e-5f);
+  EXPECT_NEAR(s.input.getTouchAxis("Horizontal1"), 30, 1e-4f);
+  EXPECT_NEAR(s.input.getTouchAxis("Vertical1"), 10, 1e-4f);
+  EXPECT_EQ(s.knob->getComponent<RectLayout>()->anchoredPosition, Vec2(50, -50));
+
+  // Next frame the swipe finger rests: its delta is zero; the stick holds.
+  s.frame();
+  EXPECT_EQ(s.input.getTouchAxis("Horizontal1"), 0);
+  EXPECT_EQ(s.input.getTouchAxis("Vertical1"), 0);
+  EXPECT_NEAR(s.input.getAxis("Horizontal"), 0.5f, 1e-5f);
+
+  // The knob stops at the rim; lifting the finger re-centres the stick.
+  s.input.onTouch(0, TouchPhase::Moved, {300, 1500});
+  s.frame();
+  EXPECT_NEAR(s.input.getAxis("Vertical"), -1, 1e-5f);
+  EXPECT_NEAR(s.input.getAxis("Horizontal"), 0, 1e-5f);
+  s.input.onTouch(0, TouchPhase::Ended, {300, 1500});
+  s.frame();
+  EXPECT_EQ(s.input.getAxis("Vertical"), 0);
+  EXPECT_EQ(s.knob->getComponent<RectLayout>()->anchoredPosition, Vec2(0));
+}
+
+TEST(OnScreenControls, SwipeDeltasAreCanvasUnitsAndHiddenControlsStop) {
+  Controls s;
+  s.ui.setWindowSize({3840, 2160});  // scale 2: a 40 px swipe is 20 units
+  s.input.onTouch(3, TouchPhase::Began, {3000, 1000});
+  s.input.onTouch(3, TouchPhase::Moved, {3040, 1000});
+  s.frame();
+  EXPECT_NEAR(s.input.getTouchAxis("Horizontal1"), 20, 1e-4f);
+
+  // Control set switched while the stick is held: no axis stays deflected.
+  s.input.onTouch(4, TouchPhase::Began, {600, 1560});
+  s.input.onTouch(4, TouchPhase::Moved, {800, 1560});
+  s.frame();
+  EXPECT_NEAR(s.input.getAxis("Horizontal"), 1, 1e-5f);
+  s.stick->gameObject().setActive(false);
+  EXPECT_EQ(s.input.getAxis("Horizontal"), 0);
+}
+
+// --- shortcuts -------------------------------------------------------------------
+
+TEST(Shortcuts, PressOnlyShownInteractableButtons) {
+  InputScene s;
+  GameObject& root = s.canvas();
+  Button& pick = s.button("PickButton", root, {0, 0}, {100, 100});
+  Button& door = s.button("DoorButton", root, {200, 0}, {100, 100});
+  int picks = 0, doors = 0;
+  pick.addClickListener([&] { ++picks; });
+  door.addClickListener([&] { ++doors; });
+  pick.gameObject().setActive(false);
+  door.gameObject().setActive(false);
+
+  auto tapKey = [&](const char* key) {
+    s.input.onKey(key, true);
+    s.frame();
+    s.input.onKey(key, false);
+    s.frame();
+  };
+  tapKey("e");
+  EXPECT_EQ(picks + doors, 0) << "nothing happens while the buttons are hidden";
+
+  door.gameObject().setActive(true);
+  tapKey("e");
+  EXPECT_EQ(doors, 1);
+  pick.gameObject().setActive(true);
+  tapKey("e");
+  EXPECT_EQ(picks, 1) << "the first listed shown button wins";
+  pick.setInteractable(false);
+  s.input.onGamepadButton("west", true);
+  s.input.onGamepadButton("west", false);
+  s.frame();
+  EXPECT_EQ(doors, 2) << "a non-interactable button is passed over";
+}
+
+TEST(Shortcuts, HoldShortcutPressesAndReleasesAHoldButton) {
+  InputScene s;
+  GameObject& root = s.canvas();
+  Target& player = s.scene->createObject("Player").addComponent<Target>();
+  Button& run = s.button("RunButton", root, {0, 0}, {100, 100});
+  run.pressBindings().add(player, "Down");
+  run.releaseBindings().add(player, "Up");
+
+  s.input.onKey("left shift", true);
+  s.frame();
+  s.frame();
+  EXPECT_EQ(player.downs, 1);
+  EXPECT_EQ(player.ups, 0);
+  EXPECT_TRUE(run.isPressed());
+  s.input.onKey("left shift", false);
+  s.frame();
+  EXPECT_EQ(player.ups, 1);
+
+  // Hidden while held by the shortcut: released at once, not again on key up.
+  s.input.onKey("left shift", true);
+  s.frame();
+  run.gameObject().setActive(false);
+  EXPECT_EQ(player.ups, 2);
+  s.input.onKey("left shift", false);
+  s.frame();
+  EXPECT_EQ(player.ups, 2);
+}
+
+TEST(MousePointer, ClicksUiOutsideMouseLookOnly) {
+  InputScene s;
+  GameObject& root = s.canvas();
+  Button& options = s.button("Options", root, {0, 0}, {100, 100});
+  int clicks = 0;
+  options.addClickListener([&] { ++clicks; });
+  auto click = [&] {
+    s.input.onMouseMove({50, 50}, {0, 0});
+    s.input.onMouseButton(0, true);
+    s.input.onMouseButton(0, false);
+    s.frame();
+  };
+  click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(s.input.getMouseButtonDown(0));
+  s.input.setMouseLook(true);
+  click();
+  EXPECT_EQ(clicks, 1);
+}
+
+// --- config file -------------------------------------------------------------------
+
+TEST(InputConfig, ShippedFileLoads) {
+  const char* env = std::getenv("NL_CONTENT_DIR");
+  const std::string dir = env ? env : NL_SOURCE_CONTENT_DIR;
+  const InputConfigResult r = loadInputConfig(dir + "/config/input.toml");
+  ASSERT_TRUE(r.ok()) << r.error;
+  const InputBindings& b = r.bindings;
+  for (const char* axis : {"Horizontal", "Vertical", "Horizontal1", "Vertical1"})
+    EXPECT_TRUE(b.axes.count(axis)) << axis;
+  EXPECT_TRUE(b.lookAxes.count("Horizontal1"));
+  ASSERT_TRUE(b.buttons.count("Jump"));
+  EXPECT_EQ(b.buttons.at("Jump").keys, (std::vector<std::string>{"space"}));
+  EXPECT_FALSE(b.shortcuts.empty());
+}
+
+TEST(InputConfig, BadInputNamesFileLineAndColumn) {
+  struct Case {
+    const char* text;
+    const char* expected;  // prefix of the error
+  };
+  const Case cases[] = {
+      {"[axes.Horizontal]\npositive = [\"d\"\n", "bad.toml:2:"},  // syntax
+      {"[axes.Horizontal]\npositve = [\"d\"]\n", "bad.toml:2:1: unknown key 'positve'"},
+      {"[axes.Horizontal]\npad = [\"leftstick\"]\n",
+       "bad.toml:2:7: axes.Horizontal.pad: 'leftstick'"},
+      {"[buttons.Jump]\nkeys = \"space\"\n", "bad.toml:2:8: buttons.Jump.keys must be a list"},
+      {"[axes.Vertical]\ndeadZone = 1.5\n", "bad.toml:2:12: axes.Vertical.deadZone"},
+      {"[axes.Vertical]\nmouse = \"z\"\n", "bad.toml:2:9: axes.Vertical.mouse"},
+      {"[shortcuts]\nuse = { keys = [\"e\"] }\n", "bad.toml:2:7: shortcuts.use.buttons"},
+      {"[controls]\n", "bad.toml:1:2: unknown key 'controls'"},
+  };
+  for (const Case& c : cases) {
+    const InputConfigResult r = parseInputConfig(c.text, "bad.toml");
+    EXPECT_FALSE(r.ok()) << c.text;
+    EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << "got: " << r.error;
+    EXPECT_TRUE(r.bindings.axes.empty()) << "a bad file yields no half-read bindings";
+  }
+  EXPECT_EQ(loadInputConfig("/nonexistent/input.toml").error.rfind("/nonexistent/input.toml:", 0),
+            0u);
+}
+
+}  // namespace
+}  // namespace nl
