@@ -79,7 +79,9 @@ void Input::ButtonStates::releaseAll() {
 // --- configuration -----------------------------------------------------------
 
 void Input::setBindings(InputBindings bindings) {
-  for (std::size_t i = 0; i < shortcutStates_.size(); ++i) releaseShortcut(i);
+  // New bindings mid-press: let go without a click, nothing was completed.
+  for (ShortcutState& s : shortcutStates_)
+    if (Button* b = s.pressed.get()) b->release(false);
   bindings_ = std::move(bindings);
   shortcutStates_.assign(bindings_.shortcuts.size(), {});
 }
