@@ -64,7 +64,7 @@ struct InputScene : testing::UiScene {
   void frame() { engine.step(1.0f / 50); }
 };
 
-TEST(Keys, DownHeldUpByFrameAndShortTaps) {
+TEST(InputKeys, DownHeldUpByFrameAndShortTaps) {
   InputScene s;
   s.input.onKey("Escape", true);  // names are case-insensitive
   EXPECT_FALSE(s.input.getKeyDown("escape")) << "events apply when the frame begins";
@@ -102,7 +102,7 @@ TEST(Keys, DownHeldUpByFrameAndShortTaps) {
   EXPECT_FALSE(s.input.getButton("Jump"));
 }
 
-TEST(Axes, KeysSticksAndMouseCombine) {
+TEST(InputAxes, KeysSticksAndMouseCombine) {
   InputScene s;
   struct Case {
     const char* what;
@@ -224,7 +224,7 @@ TEST(OnScreenControls, SwipeDeltasAreCanvasUnitsAndHiddenControlsStop) {
 
 // --- shortcuts -------------------------------------------------------------------
 
-TEST(Shortcuts, PressOnlyShownInteractableButtons) {
+TEST(InputShortcuts, PressOnlyShownInteractableButtons) {
   InputScene s;
   GameObject& root = s.canvas();
   Button& pick = s.button("PickButton", root, {0, 0}, {100, 100});
@@ -257,7 +257,7 @@ TEST(Shortcuts, PressOnlyShownInteractableButtons) {
   EXPECT_EQ(doors, 2) << "a non-interactable button is passed over";
 }
 
-TEST(Shortcuts, HoldShortcutPressesAndReleasesAHoldButton) {
+TEST(InputShortcuts, HoldShortcutPressesAndReleasesAHoldButton) {
   InputScene s;
   GameObject& root = s.canvas();
   Target& player = s.scene->createObject("Player").addComponent<Target>();
@@ -285,7 +285,7 @@ TEST(Shortcuts, HoldShortcutPressesAndReleasesAHoldButton) {
   EXPECT_EQ(player.ups, 2);
 }
 
-TEST(MousePointer, ClicksUiOutsideMouseLookOnly) {
+TEST(InputMousePointer, ClicksUiOutsideMouseLookOnly) {
   InputScene s;
   GameObject& root = s.canvas();
   Button& options = s.button("Options", root, {0, 0}, {100, 100});

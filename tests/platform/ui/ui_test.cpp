@@ -48,7 +48,7 @@ TEST(CanvasScale, MatchesWidthHeightOrBlend) {
   }
 }
 
-TEST(Layout, AnchorsPivotAndSizeAtTwoWindowSizes) {
+TEST(UiLayout, AnchorsPivotAndSizeAtTwoWindowSizes) {
   UiScene s;
   GameObject& root = s.canvas();
   root.getComponent<Canvas>()->matchWidthOrHeight = 1;  // scale follows the height
@@ -95,7 +95,7 @@ struct Clicks {
   }
 };
 
-TEST(Pointer, ClickLandsOnTopMostShownWidget) {
+TEST(UiPointer, ClickLandsOnTopMostShownWidget) {
   UiScene s;
   GameObject& root = s.canvas();
   Button& below = s.button("Below", root, {100, 100}, {200, 200});
@@ -124,7 +124,7 @@ TEST(Pointer, ClickLandsOnTopMostShownWidget) {
   EXPECT_EQ(clicks.log, (std::vector<std::string>{"Below"}));
 }
 
-TEST(Pointer, SortOrderRaycastTargetAndBlocking) {
+TEST(UiPointer, SortOrderRaycastTargetAndBlocking) {
   UiScene s;
   GameObject& high = s.canvas("High", 5);  // registered first, still drawn last
   GameObject& low = s.canvas("Low", 0);
@@ -154,7 +154,7 @@ TEST(Pointer, SortOrderRaycastTargetAndBlocking) {
   EXPECT_TRUE(clicks.log.empty());
 }
 
-TEST(Pointer, ClickNeedsReleaseOnTheSameButtonAndFingersAreIndependent) {
+TEST(UiPointer, ClickNeedsReleaseOnTheSameButtonAndFingersAreIndependent) {
   UiScene s;
   GameObject& root = s.canvas();
   Button& a = s.button("A", root, {0, 0}, {100, 100});
@@ -183,7 +183,7 @@ TEST(Pointer, ClickNeedsReleaseOnTheSameButtonAndFingersAreIndependent) {
 
 // --- buttons ----------------------------------------------------------------------
 
-TEST(ButtonTest, HoldButtonGetsPressAndReleaseThroughContentBindings) {
+TEST(UiButton, HoldButtonGetsPressAndReleaseThroughContentBindings) {
   UiScene s;
   GameObject& root = s.canvas();
   Target& player = s.scene->createObject("Player").addComponent<Target>();
@@ -217,7 +217,7 @@ TEST(ButtonTest, HoldButtonGetsPressAndReleaseThroughContentBindings) {
   EXPECT_EQ(player.downs, 2);
 }
 
-TEST(ButtonTest, ClickBindingsWithArgumentsAndListenerBookkeeping) {
+TEST(UiButton, ClickBindingsWithArgumentsAndListenerBookkeeping) {
   UiScene s;
   GameObject& root = s.canvas();
   Target& menu = s.scene->createObject("MainMenu").addComponent<Target>();
@@ -253,7 +253,7 @@ TEST(ButtonTest, ClickBindingsWithArgumentsAndListenerBookkeeping) {
   EXPECT_EQ(menu.downs, 3);
 }
 
-TEST(ButtonTest, FirstChildMarksTheChoice) {
+TEST(UiButton, FirstChildMarksTheChoice) {
   UiScene s;
   GameObject& root = s.canvas();
   Button& b = s.button("Swipe", root, {0, 0}, {10, 10});
@@ -269,7 +269,7 @@ TEST(ButtonTest, FirstChildMarksTheChoice) {
 
 // --- value widgets ------------------------------------------------------------------
 
-TEST(SliderTest, NeverLeavesItsRange) {
+TEST(UiSlider, NeverLeavesItsRange) {
   UiScene s;
   GameObject& root = s.canvas();
   GameObject& o = s.box("Sensitivity", root, {0, 0}, {400, 40});
@@ -319,7 +319,7 @@ TEST(SliderTest, NeverLeavesItsRange) {
   EXPECT_EQ(heard[1], 40.0f);
 }
 
-TEST(SliderTest, DragSetsValueAlongTheTrackOnlyWhenInteractable) {
+TEST(UiSlider, DragSetsValueAlongTheTrackOnlyWhenInteractable) {
   UiScene s;
   GameObject& root = s.canvas();
   Slider& slider = s.box("Volume", root, {100, 0}, {400, 40}).addComponent<Slider>();
@@ -333,7 +333,7 @@ TEST(SliderTest, DragSetsValueAlongTheTrackOnlyWhenInteractable) {
   EXPECT_FLOAT_EQ(slider.value(), 0.75f);
 }
 
-TEST(ToggleAndImage, ClickFlipsToggleAndFillStaysWithinZeroOne) {
+TEST(UiToggleAndImage, ClickFlipsToggleAndFillStaysWithinZeroOne) {
   UiScene s;
   GameObject& root = s.canvas();
   Toggle& mute = s.box("Mute", root, {0, 0}, {50, 50}).addComponent<Toggle>();
@@ -357,7 +357,7 @@ TEST(ToggleAndImage, ClickFlipsToggleAndFillStaysWithinZeroOne) {
 
 // --- drawing ----------------------------------------------------------------------------
 
-TEST(DrawList, ShownWidgetsInOrderThenLabelsForOneFrame) {
+TEST(UiDrawList, ShownWidgetsInOrderThenLabelsForOneFrame) {
   UiScene s;
   s.ui.setWindowSize({1280, 720});  // scale 2/3
   GameObject& top = s.canvas("Top", 1);
