@@ -5,13 +5,20 @@
 #include <iostream>
 
 #include "platform/app/data_folder.h"
+#include "platform/app/platform_components.h"
 #include "platform/app/url_opener.h"
+#include "platform/audio/audio_assets.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/content_paths.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/input/input_bindings.h"
 #include "platform/net/web_request.h"
+#include "platform/physics/physics_world.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace nl {
 
@@ -34,7 +41,12 @@ std::uint64_t clockSeed() {
 struct Application::Services {
   std::filesystem::path dataDir;
   std::string contentDir;
+  // Canvases unregister from the UI while scenes close, so the UI outlives the engine.
+  std::unique_ptr<UiSystem> ui;
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<Input> input;
+  std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<AudioSystem> audio;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<net::HttpClient> http;
   std::unique_ptr<UrlOpener> urls;
@@ -77,9 +89,14 @@ std::optional<int> Application::start() {
     return 2;
   }
 
+  s_->ui = std::make_unique<UiSystem>();
   s_->engine = std::make_unique<Engine>(options_.seed ? options_.seed : clockSeed());
   Engine& e = *s_->engine;
   nl::Services& sv = e.services();
+  if (auto err = configureServices(); !err.empty()) {
+    std::cerr << "nightlatch: " << err << "\n";
+    return 2;
+  }
   s_->store = std::make_unique<KeyValueStore>(data.path);
   s_->http = std::make_unique<net::HttpClient>();
   s_->urls = std::make_unique<UrlOpener>();
@@ -88,6 +105,7 @@ std::optional<int> Application::start() {
   sv.urls = s_->urls.get();
   sv.app = this;
 
+  registerPlatformComponents(e.registry());
   if (registerGame_) registerGame_(e.registry());
   s_->loader =
       std::make_unique<ContentLoader>(s_->contentDir, e.registry(), e.assets(), e.layers());
@@ -107,6 +125,49 @@ std::optional<int> Application::start() {
   log::info("Nightlatch {} started in scene '{}' (data in {})", NL_VERSION, first,
             data.path.string());
   return std::nullopt;
+}
+
+std::string Application::configureServices() {
+  Engine& e = *s_->engine;
+  nl::Services& sv = e.services();
+  const std::filesystem::path config = std::filesystem::path(s_->contentDir) / "config";
+  // A configuration file that is absent means defaults; one that is broken stops the run.
+  auto present = [&](const char* name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(config / name, ec);
+  };
+  if (present("layers.toml"))
+    if (std::string err = loadLayerTable((config / "layers.toml").string(), e.layers());
+        !err.empty())
+      return err;
+  PhysicsSettingsResult physics;
+  if (present("physics.toml")) {
+    physics = loadPhysicsSettings((config / "physics.toml").string(), e.layers());
+    if (!physics.error.empty()) return physics.error;
+  }
+  InputConfigResult input;
+  if (present("input.toml")) {
+    input = loadInputConfig((config / "input.toml").string());
+    if (!input.ok()) return input.error;
+  }
+
+  s_->input = std::make_unique<Input>(&e.time());
+  s_->input->setUi(s_->ui.get());
+  s_->input->setBindings(std::move(input.bindings));
+  s_->physics = std::make_unique<PhysicsWorld>(physics.settings);
+  // Headless runs never open an audio device: the null back end keeps the state.
+  s_->audio = std::make_unique<AudioSystem>(e.time());
+  registerAudioAssets(e.assets(), s_->contentDir);
+
+  sv.ui = s_->ui.get();
+  sv.input = s_->input.get();
+  sv.physics = s_->physics.get();
+  sv.audio = s_->audio.get();
+  e.addSubsystem(*s_->input);
+  e.addSubsystem(*s_->ui);
+  e.addSubsystem(*s_->physics);
+  e.addSubsystem(*s_->audio);
+  return {};
 }
 
 bool Application::runFrame() {

@@ -40,6 +40,8 @@ class Application {
 
  private:
   struct Services;
+  /// Makes the engine services from the content's configuration files.
+  std::string configureServices();
   bool runFrame();
 
   AppOptions options_;
