@@ -1,0 +1,46 @@
+#include "platform/render/light.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace nl {
+
+bool parseLightType(std::string_view name, LightType& out) {
+  if (name == "directional")
+    out = LightType::Directional;
+  else if (name == "point")
+    out = LightType::Point;
+  else if (name == "spot")
+    out = LightType::Spot;
+  else
+    return false;
+  return true;
+}
+
+void Light::describe(TypeBuilder<Light>& b) {
+  b.field("type", &Light::type)
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .field("range", &Light::range)
+      .field("spotAngle", &Light::spotAngle);
+}
+
+LightType Light::lightType() const {
+  LightType t = LightType::Point;
+  if (!parseLightType(type, t)) t = LightType::Point;
+  return t;
+}
+
+void Light::awake() {
+  LightType t;
+  if (!parseLightType(type, t))
+    log::warn("Light on '{}': unknown type '{}', using a point light", gameObject().name(), type);
+  if (!(range > 0)) {
+    log::warn("Light on '{}': range {} must be above 0, using 6", gameObject().name(), range);
+    range = 6;
+  }
+  intensity = std::max(0.0f, intensity);
+  spotAngle = clampf(spotAngle, 1, 179);
+}
+
+}  // namespace nl

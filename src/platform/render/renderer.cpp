@@ -1,0 +1,176 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
+#include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/gl_objects.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/scene_pass.h"
+#include "platform/render/ui_pass.h"
+
+namespace nl {
+
+struct Renderer::Targets {
+  struct Entry {
+    std::weak_ptr<const RenderTexture> source;
+    gl::Target target;
+  };
+  std::unordered_map<std::uint64_t, Entry> bySerial;
+};
+
+Renderer::Renderer()
+    : scene_(std::make_unique<ScenePass>()),
+      targets_(std::make_unique<Targets>()),
+      content_(std::make_unique<FrameContent>()) {}
+
+Renderer::~Renderer() = default;
+
+Renderer::Result Renderer::create(const RendererOptions& options) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->options_ = options;
+  FontAtlas::Result fonts = FontAtlas::create(options.fontPath, options.boldFontPath);
+  if (!fonts.atlas) return {nullptr, fonts.error};
+  r->atlas_ = std::move(fonts.atlas);
+  std::string error;
+  if (!r->scene_->init(error)) return {nullptr, error};
+  r->ui_ = std::make_unique<UiPass>();
+  if (!r->ui_->init(error)) return {nullptr, error};
+  return {std::move(r), {}};
+}
+
+unsigned Renderer::textureOf(const std::shared_ptr<const RenderTexture>& texture) {
+  auto& map = targets_->bySerial;
+  auto it = map.find(texture->serial());
+  if (it == map.end()) {
+    it = map.emplace(texture->serial(), Targets::Entry{texture, {}}).first;
+    if (!it->second.target.resize(texture->width(), texture->height())) {
+      log::warn("render texture '{}' ({}x{}) cannot be made", texture->assetName(),
+                texture->width(), texture->height());
+      return 0;
+    }
+    // Until a camera draws into it, it shows nothing.
+    glBindFramebuffer(GL_FRAMEBUFFER, it->second.target.fbo.id());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  return it->second.target.color.id();
+}
+
+void Renderer::render(SceneManager& scenes, const UiDrawList* ui, int width, int height) {
+  const Scene* list[2] = {&scenes.persistentScene(), scenes.activeScene()};
+  render(list, 2, ui, width, height);
+}
+
+void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* ui, int width,
+                      int height) {
+  const auto start = std::chrono::steady_clock::now();
+  width_ = width;
+  height_ = height;
+  const int rebuilds = scene_->staticRebuilds();
+  counters_ = {};
+  atlas_->beginFrame();
+
+  ScenePass::gather(scenes, count, options_.defaultLook, *content_);
+  scene_->prepare(*content_);
+
+  Camera* main = nullptr;
+  for (Camera* cam : content_->cameras) {
+    if (cam->targetTexture) {
+      const GLuint tex = textureOf(cam->targetTexture);
+      if (!tex) continue;
+      const auto& entry = targets_->bySerial.at(cam->targetTexture->serial());
+      glBindFramebuffer(GL_FRAMEBUFFER, entry.target.fbo.id());
+      RenderCounters ignored;
+      scene_->draw(*content_, *cam, entry.target.width, entry.target.height, ignored);
+      counters_.drawCalls += ignored.drawCalls;
+      counters_.triangles += ignored.triangles;
+    } else if (!main || cam->depth >= main->depth) {
+      // Same rule as Camera::main: highest depth, the later one on a tie.
+      main = cam;
+    }
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (main) {
+    scene_->draw(*content_, *main, width, height, counters_);
+  } else {
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (ui) {
+    ui_->draw(*ui, width, height, *atlas_,
+              [this](const std::shared_ptr<const RenderTexture>& t) { return textureOf(t); });
+    counters_.drawCalls += ui_->lastDrawCalls();
+  }
+  counters_.staticBatches = static_cast<int>(scene_->staticBatchCount());
+  counters_.staticRebuilds = scene_->staticRebuilds() - rebuilds;
+
+  // Render textures nobody holds any more give their memory back.
+  std::erase_if(targets_->bySerial, [](const auto& e) { return e.second.source.expired(); });
+
+  const auto end = std::chrono::steady_clock::now();
+  cpuTimes_.add(std::chrono::duration<double, std::milli>(end - start).count());
+}
+
+void Renderer::clear(int width, int height, const Color& color) {
+  const auto start = std::chrono::steady_clock::now();
+  width_ = width;
+  height_ = height;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glClearColor(color.r, color.g, color.b, color.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  counters_ = {};
+  const auto end = std::chrono::steady_clock::now();
+  cpuTimes_.add(std::chrono::duration<double, std::milli>(end - start).count());
+}
+
+std::string Renderer::saveScreenshot(const std::string& path) const {
+  if (width_ <= 0 || height_ <= 0) return "no frame has been drawn yet";
+  const auto w = static_cast<std::size_t>(width_), h = static_cast<std::size_t>(height_);
+  std::vector<unsigned char> pixels(w * h * 4);
+  // An error left by earlier drawing must not be taken for a failed read.
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+    log::warn("GL error {} before the screenshot", e);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR)
+    return "cannot read the frame back (GL error " + std::to_string(e) + ")";
+  // GL's rows start at the bottom; PNG's at the top. The image is opaque.
+  std::vector<unsigned char> flipped(pixels.size());
+  for (std::size_t y = 0; y < h; ++y) {
+    unsigned char* dst = flipped.data() + y * w * 4;
+    std::memcpy(dst, pixels.data() + (h - 1 - y) * w * 4, w * 4);
+    for (std::size_t x = 0; x < w; ++x) dst[x * 4 + 3] = 255;
+  }
+  if (!stbi_write_png(path.c_str(), width_, height_, 4, flipped.data(), width_ * 4))
+    return "cannot write the screenshot to " + path;
+  return {};
+}
+
+Vec2 Renderer::measureText(const UiText& t) {
+  return layoutText(*atlas_, t, nullptr);
+}
+
+void Renderer::invalidateStaticBatches() {
+  scene_->invalidateStatic();
+}
+
+}  // namespace nl

@@ -1,0 +1,81 @@
+#pragma once
+// Draws the scenes (through their cameras) and the UI draw list into the
+// current GL context, writes screenshots and keeps frame timings. Make it
+// after the Window, whose context must be current; headless runs make none.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/render/frame_stats.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/ui_draw_list.h"
+
+namespace nl {
+
+class Scene;
+class SceneManager;
+class FontAtlas;
+class UiPass;
+class ScenePass;
+struct FrameContent;
+
+struct RendererOptions {
+  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  /// Ambient light and fog for scenes without a RenderSettings component.
+  SceneLook defaultLook;
+};
+
+class Renderer {
+ public:
+  struct Result {
+    std::unique_ptr<Renderer> renderer;
+    std::string error;  ///< A shader the driver refused, a missing font.
+  };
+  /// Needs a current OpenGL 3.3 core context (Window::create makes one).
+  [[nodiscard]] static Result create(const RendererOptions& options = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// One frame of the active scene and the kept objects, then `ui` on top
+  /// (may be null), into the window's framebuffer of width x height pixels.
+  void render(SceneManager& scenes, const UiDrawList* ui, int width, int height);
+  /// The same for a list of scenes (null entries are skipped).
+  void render(const Scene* const* scenes, int count, const UiDrawList* ui, int width, int height);
+  /// A frame with nothing but a clear (a baseline for benchmarks).
+  void clear(int width, int height, const Color& color);
+
+  /// Writes the frame last drawn as a PNG. Call after render() and before
+  /// Window::swap(). Returns the error, empty on success.
+  [[nodiscard]] std::string saveScreenshot(const std::string& path) const;
+
+  /// Size of `t.text` laid out as drawn (wrapping at t.rect.w when t.wrap).
+  Vec2 measureText(const UiText& t);
+
+  /// CPU time spent in render() per frame (ms); GPU work finishes at the swap.
+  const FrameStats& cpuTimes() const { return cpuTimes_; }
+  /// Draw calls, triangles and lights of the last frame.
+  const RenderCounters& counters() const { return counters_; }
+  /// Merges the static geometry again on the next frame.
+  void invalidateStaticBatches();
+
+ private:
+  Renderer();
+  unsigned textureOf(const std::shared_ptr<const RenderTexture>& texture);
+
+  struct Targets;
+  RendererOptions options_;
+  std::unique_ptr<FontAtlas> atlas_;
+  std::unique_ptr<UiPass> ui_;
+  std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<Targets> targets_;
+  std::unique_ptr<FrameContent> content_;
+  FrameStats cpuTimes_;
+  RenderCounters counters_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace nl

@@ -1,0 +1,346 @@
+#include "platform/render/ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/render/render_texture.h"
+#include "platform/render/shaders.h"
+
+namespace nl {
+
+std::u32string decodeUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    char32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1f : extra == 2 ? c & 0x0f : c & 0x07;
+    bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      if ((n >> 6) != 2)
+        ok = false;
+      else
+        cp = (cp << 6) | (n & 0x3f);
+    }
+    if (!ok) {
+      out.push_back(0xfffd);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+namespace {
+
+struct Line {
+  std::u32string text;
+  float width = 0;
+};
+
+float advanceOf(FontAtlas& atlas, const std::u32string& s, int px, bool bold) {
+  float w = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i > 0) w += atlas.kerning(s[i - 1], s[i], px, bold);
+    w += atlas.glyph(s[i], px, bold).advance;
+  }
+  return w;
+}
+
+// Greedy breaking at spaces; a word wider than the line is broken between letters.
+std::vector<Line> breakLines(FontAtlas& atlas, const std::u32string& text, int px, bool bold,
+                             float maxWidth, bool wrap) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(U'\n', start);
+    if (end == std::u32string::npos) end = text.size();
+    const std::u32string para = text.substr(start, end - start);
+    if (!wrap) {
+      lines.push_back({para, advanceOf(atlas, para, px, bold)});
+    } else {
+      Line cur;
+      std::size_t i = 0;
+      while (i < para.size()) {
+        std::size_t j = i;
+        while (j < para.size() && para[j] == U' ') ++j;
+        while (j < para.size() && para[j] != U' ') ++j;
+        std::u32string word = para.substr(i, j - i);
+        std::u32string candidate = cur.text + word;
+        const float w = advanceOf(atlas, candidate, px, bold);
+        if (w <= maxWidth || cur.text.empty()) {
+          if (w > maxWidth) {
+            // Too long even alone: cut it where it overflows.
+            std::u32string piece;
+            for (char32_t c : candidate) {
+              if (!piece.empty() && advanceOf(atlas, piece + c, px, bold) > maxWidth) {
+                lines.push_back({piece, advanceOf(atlas, piece, px, bold)});
+                piece.clear();
+              }
+              if (!(piece.empty() && c == U' ')) piece += c;
+            }
+            cur = {piece, advanceOf(atlas, piece, px, bold)};
+          } else {
+            cur = {candidate, w};
+          }
+        } else {
+          lines.push_back(cur);
+          const std::size_t first = word.find_first_not_of(U' ');
+          word = first == std::u32string::npos ? std::u32string() : word.substr(first);
+          cur = {word, advanceOf(atlas, word, px, bold)};
+        }
+        i = j;
+      }
+      lines.push_back(cur);
+    }
+    start = end + 1;
+  }
+  for (Line& l : lines) {
+    while (!l.text.empty() && l.text.back() == U' ') l.text.pop_back();
+    l.width = advanceOf(atlas, l.text, px, bold);
+  }
+  return lines;
+}
+
+float aligned(UiAlign a, float start, float room, float used) {
+  switch (a) {
+    case UiAlign::Start:
+      return start;
+    case UiAlign::Center:
+      return start + (room - used) * 0.5f;
+    case UiAlign::End:
+      return start + room - used;
+  }
+  return start;
+}
+
+}  // namespace
+
+Vec2 layoutText(FontAtlas& atlas, const UiText& t, std::vector<PlacedGlyph>* out) {
+  const int px = std::clamp(static_cast<int>(std::lround(t.size)), 4, 256);
+  const std::vector<Line> lines =
+      breakLines(atlas, decodeUtf8(t.text), px, t.bold, std::max(t.rect.w, 1.0f), t.wrap);
+  const FontAtlas::Metrics m = atlas.metrics(px, t.bold);
+  float widest = 0;
+  for (const Line& l : lines) widest = std::max(widest, l.width);
+  const float height = m.lineHeight * static_cast<float>(lines.size());
+  if (!out) return {widest, height};
+
+  const float top = aligned(t.alignY, t.rect.y, t.rect.h, height);
+  for (std::size_t li = 0; li < lines.size(); ++li) {
+    const Line& l = lines[li];
+    // Whole pixels keep hinted glyphs sharp.
+    float pen = std::round(aligned(t.alignX, t.rect.x, t.rect.w, l.width));
+    const float baseline = std::round(top + m.ascender + m.lineHeight * static_cast<float>(li));
+    for (std::size_t i = 0; i < l.text.size(); ++i) {
+      if (i > 0) pen += atlas.kerning(l.text[i - 1], l.text[i], px, t.bold);
+      const FontAtlas::Glyph& g = atlas.glyph(l.text[i], px, t.bold);
+      if (g.visible) {
+        const float x = std::round(pen);
+        out->push_back(
+            {x + g.x0, baseline + g.y0, x + g.x1, baseline + g.y1, g.u0, g.v0, g.u1, g.v1});
+      }
+      pen += g.advance;
+    }
+  }
+  return {widest, height};
+}
+
+bool UiPass::init(std::string& error) {
+  program_ = gl::Program::build("ui", shaders::kUiVertex, shaders::kUiFragment, error);
+  if (!program_) return false;
+  vao_ = gl::makeVertexArray();
+  vbo_ = gl::makeBuffer();
+  glBindVertexArray(vao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
+  struct Attr {
+    int size;
+    std::size_t offset;
+  };
+  const Attr attrs[] = {{2, offsetof(Vertex, pos)},    {2, offsetof(Vertex, uv)},
+                        {4, offsetof(Vertex, color)},  {4, offsetof(Vertex, border)},
+                        {2, offsetof(Vertex, local)},  {4, offsetof(Vertex, shape)},
+                        {4, offsetof(Vertex, params)}, {2, offsetof(Vertex, fill)}};
+  for (GLuint i = 0; i < 8; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(attrs[i].offset));
+  }
+  glBindVertexArray(0);
+  program_.use();
+  program_.set("uAtlas", 0);
+  program_.set("uImage", 1);
+  return true;
+}
+
+void UiPass::addQuad(const Quad& q) {
+  const float hw = q.shapeRect.w * 0.5f, hh = q.shapeRect.h * 0.5f;
+  const float cx = q.shapeRect.x + hw, cy = q.shapeRect.y + hh;
+  const float radius = std::clamp(q.radius, 0.0f, std::min(hw, hh));
+  const float xs[2] = {q.rect.x, q.rect.x + q.rect.w};
+  const float ys[2] = {q.rect.y, q.rect.y + q.rect.h};
+  auto corner = [&](int ix, int iy) {
+    Vertex v{};
+    v.pos[0] = xs[ix];
+    v.pos[1] = ys[iy];
+    // Texture coordinates follow the shape rectangle, not the padded quad.
+    const float fx = q.shapeRect.w > 0 ? (xs[ix] - q.shapeRect.x) / q.shapeRect.w : 0;
+    const float fy = q.shapeRect.h > 0 ? (ys[iy] - q.shapeRect.y) / q.shapeRect.h : 0;
+    v.uv[0] = q.u0 + (q.u1 - q.u0) * fx;
+    v.uv[1] = q.v0 + (q.v1 - q.v0) * fy;
+    for (int k = 0; k < 4; ++k) {
+      v.color[k] = q.color[k];
+      v.border[k] = q.border[k];
+    }
+    v.local[0] = xs[ix] - cx;
+    v.local[1] = ys[iy] - cy;
+    v.shape[0] = hw;
+    v.shape[1] = hh;
+    v.shape[2] = radius;
+    v.shape[3] = q.borderWidth;
+    v.params[0] = static_cast<float>(q.mode);
+    v.params[1] = q.softness;
+    v.params[2] = static_cast<float>(q.fill);
+    v.params[3] = q.fillAmount;
+    v.fill[0] = static_cast<float>(q.fillOrigin);
+    v.fill[1] = q.clockwise ? 1.0f : 0.0f;
+    return v;
+  };
+  const Vertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
+  vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+void UiPass::addText(const UiText& t, FontAtlas& atlas) {
+  glyphs_.clear();
+  layoutText(atlas, t, &glyphs_);
+  auto emit = [&](float dx, float dy, const Color& color) {
+    for (const PlacedGlyph& g : glyphs_) {
+      Quad q;
+      q.rect = q.shapeRect = {g.x0 + dx, g.y0 + dy, g.x1 - g.x0, g.y1 - g.y0};
+      q.u0 = g.u0;
+      q.v0 = g.v0;
+      q.u1 = g.u1;
+      q.v1 = g.v1;
+      q.color = color;
+      q.mode = 1;
+      addQuad(q);
+    }
+  };
+  if (t.shadow) {
+    const float o = std::max(1.0f, std::round(t.size / 18.0f));
+    emit(o, o, Color(0, 0, 0, 0.6f * t.color.a));
+  }
+  emit(0, 0, t.color);
+}
+
+void UiPass::flush() {
+  if (vertices_.empty()) return;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, image_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++drawCalls_;
+  vertices_.clear();
+}
+
+void UiPass::draw(const UiDrawList& list, int w, int h, FontAtlas& atlas,
+                  const TextureLookup& lookup) {
+  drawCalls_ = 0;
+  // Last frame's image texture may have been deleted since; never bind a stale name.
+  image_ = 0;
+  if (list.empty() || w <= 0 || h <= 0) return;
+  glViewport(0, 0, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // Straight alpha for colour; the frame's own alpha keeps coverage sensible.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.use();
+  program_.set("uScreen", Vec2(static_cast<float>(w), static_cast<float>(h)));
+  glBindVertexArray(vao_.id());
+
+  // Glyphs are made while the list is walked; the atlas is uploaded per flush.
+  std::vector<UiRect> clips;
+  auto applyClip = [&] {
+    if (clips.empty()) {
+      glDisable(GL_SCISSOR_TEST);
+      return;
+    }
+    const UiRect& r = clips.back();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(h - r.y - r.h)),
+              static_cast<GLsizei>(std::ceil(std::max(r.w, 0.0f))),
+              static_cast<GLsizei>(std::ceil(std::max(r.h, 0.0f))));
+  };
+  auto flushAll = [&] {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas.texture());
+    flush();
+  };
+
+  for (const UiCommand& cmd : list.commands()) {
+    if (const auto* b = std::get_if<UiBox>(&cmd)) {
+      Quad q;
+      const float pad = std::ceil(b->softness * 0.5f) + 1;
+      q.shapeRect = b->rect;
+      q.rect = {b->rect.x - pad, b->rect.y - pad, b->rect.w + 2 * pad, b->rect.h + 2 * pad};
+      q.color = b->color;
+      q.border = b->borderColor;
+      q.radius = b->cornerRadius;
+      q.borderWidth = b->borderWidth;
+      q.softness = b->softness;
+      addQuad(q);
+    } else if (const auto* i = std::get_if<UiImage>(&cmd)) {
+      Quad q;
+      q.rect = q.shapeRect = i->rect;
+      q.color = i->color;
+      q.radius = i->cornerRadius;
+      q.fill = static_cast<int>(i->fill);
+      q.fillAmount = std::clamp(i->fillAmount, 0.0f, 1.0f);
+      q.fillOrigin = i->fillOrigin;
+      q.clockwise = i->clockwise;
+      if (i->texture) {
+        const GLuint tex = lookup(i->texture);
+        if (tex != image_) {
+          flushAll();
+          image_ = tex;
+        }
+        q.mode = 2;
+        // Render targets are stored bottom row first.
+        q.v0 = 1;
+        q.v1 = 0;
+      }
+      addQuad(q);
+    } else if (const auto* t = std::get_if<UiText>(&cmd)) {
+      addText(*t, atlas);
+    } else if (const auto* c = std::get_if<UiClipPush>(&cmd)) {
+      flushAll();
+      UiRect r = c->rect;
+      if (!clips.empty()) {
+        const UiRect& p = clips.back();
+        const float x0 = std::max(r.x, p.x), y0 = std::max(r.y, p.y);
+        const float x1 = std::min(r.x + r.w, p.x + p.w), y1 = std::min(r.y + r.h, p.y + p.h);
+        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+      }
+      clips.push_back(r);
+      applyClip();
+    } else if (std::holds_alternative<UiClipPop>(cmd)) {
+      flushAll();
+      if (!clips.empty()) clips.pop_back();
+      applyClip();
+    }
+  }
+  flushAll();
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace nl

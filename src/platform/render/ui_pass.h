@@ -1,0 +1,76 @@
+#pragma once
+// Private to the renderer: draws a UiDrawList over the frame, and lays out
+// text (also for measuring).
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/font_atlas.h"
+#include "platform/render/gl_objects.h"
+#include "platform/render/ui_draw_list.h"
+
+namespace nl {
+
+/// A laid-out glyph: screen quad and atlas rectangle.
+struct PlacedGlyph {
+  float x0, y0, x1, y1;
+  float u0, v0, u1, v1;
+};
+
+/// Lays `t` out in its rectangle; returns the size of the text block (pixels).
+Vec2 layoutText(FontAtlas& atlas, const UiText& t, std::vector<PlacedGlyph>* out);
+
+/// Decodes UTF-8; bad bytes become U+FFFD.
+std::u32string decodeUtf8(std::string_view s);
+
+class UiPass {
+ public:
+  /// Finds the GL texture of a render texture (0 if it has none yet).
+  using TextureLookup = std::function<GLuint(const std::shared_ptr<const RenderTexture>&)>;
+
+  [[nodiscard]] bool init(std::string& error);
+  /// Draws over whatever is in the bound framebuffer of size w x h.
+  void draw(const UiDrawList& list, int w, int h, FontAtlas& atlas, const TextureLookup& lookup);
+  int lastDrawCalls() const { return drawCalls_; }
+
+ private:
+  struct Vertex {
+    float pos[2];
+    float uv[2];
+    float color[4];
+    float border[4];
+    float local[2];
+    float shape[4];
+    float params[4];
+    float fill[2];
+  };
+  struct Quad {
+    UiRect rect;       ///< Drawn area (may exceed the shape for soft edges).
+    UiRect shapeRect;  ///< The shape the distance field describes.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    Color color{1};
+    Color border{0};
+    float radius = 0, borderWidth = 0, softness = 0;
+    int mode = 0;
+    int fill = 0;
+    float fillAmount = 1;
+    int fillOrigin = 0;
+    bool clockwise = true;
+  };
+
+  void addQuad(const Quad& q);
+  void addText(const UiText& t, FontAtlas& atlas);
+  void flush();
+
+  gl::Program program_;
+  gl::VertexArray vao_;
+  gl::Buffer vbo_;
+  std::vector<Vertex> vertices_;
+  std::vector<PlacedGlyph> glyphs_;
+  GLuint image_ = 0;
+  int drawCalls_ = 0;
+};
+
+}  // namespace nl

@@ -1,0 +1,292 @@
+#include "platform/render/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "platform/core/log.h"
+
+namespace nl {
+
+namespace {
+
+std::string lower(const char* s) {
+  std::string out = s ? s : "";
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// Position names read the same on every pad, whatever its face letters say.
+std::string buttonName(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "south";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "east";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "west";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "north";
+    default:
+      break;
+  }
+  return lower(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button)));
+}
+
+int mouseButtonIndex(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return sdlButton - 1;
+  }
+}
+
+double nowMs() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+struct ControllerCloser {
+  void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
+
+}  // namespace
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoInit = false;
+  bool padsInit = false;
+  std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerCloser>> pads;
+
+  ~Impl() {
+    pads.clear();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (padsInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+Window::Result Window::create(const WindowOptions& options) {
+  auto impl = std::make_unique<Impl>();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return {nullptr, std::string("cannot start SDL video: ") + SDL_GetError()};
+  impl->videoInit = true;
+  // A machine without gamepad support still gets a window.
+  impl->padsInit = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  const bool msaa = options.msaaSamples > 1;
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa ? options.msaaSamples : 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  const int w = std::max(64, options.width);
+  const int h = std::max(64, options.height);
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!impl->window) return {nullptr, std::string("cannot open a window: ") + SDL_GetError()};
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context)
+    return {nullptr, std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError()};
+  if (epoxy_gl_version() < 33)
+    return {nullptr, "the OpenGL driver offers version " + std::to_string(epoxy_gl_version()) +
+                         ", 33 or more is needed"};
+
+  std::unique_ptr<Window> win(new Window(std::move(impl)));
+  win->fullscreen_ = options.fullscreen;
+  win->frameCap_ = options.frameCap;
+  win->vsync_ = false;
+  if (!win->setVsync(options.vsync) && options.vsync)
+    log::warn("vsync is not available: {}", SDL_GetError());
+  win->lastSwapEnd_ = nowMs();
+  log::info("window {}x{} on {}", win->width(), win->height(), win->glRenderer());
+  return {std::move(win), {}};
+}
+
+bool Window::pollEvents(const std::function<void(const WindowEvent&)>& onEvent) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    WindowEvent out;
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        out.type = WindowEvent::Type::Quit;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          out.type = WindowEvent::Type::Resized;
+          out.width = width();
+          out.height = height();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          focused_ = false;
+          out.type = WindowEvent::Type::FocusLost;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          focused_ = true;
+          out.type = WindowEvent::Type::FocusGained;
+        } else {
+          continue;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        out.type = e.type == SDL_KEYDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
+        out.name = lower(SDL_GetKeyName(e.key.keysym.sym));
+        out.repeat = e.key.repeat != 0;
+        if (out.name.empty()) continue;
+        break;
+      case SDL_MOUSEMOTION:
+        // Touch screens also send synthetic mouse events; the touch ones are enough.
+        if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
+        out.type = WindowEvent::Type::MouseMove;
+        out.x = static_cast<float>(e.motion.x);
+        out.y = static_cast<float>(e.motion.y);
+        out.dx = static_cast<float>(e.motion.xrel);
+        out.dy = static_cast<float>(e.motion.yrel);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) continue;
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::MouseButtonDown
+                                                 : WindowEvent::Type::MouseButtonUp;
+        out.button = mouseButtonIndex(e.button.button);
+        out.x = static_cast<float>(e.button.x);
+        out.y = static_cast<float>(e.button.y);
+        break;
+      case SDL_MOUSEWHEEL:
+        out.type = WindowEvent::Type::MouseWheel;
+        out.dx = e.wheel.preciseX;
+        out.dy = e.wheel.preciseY;
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+        out.type = e.type == SDL_FINGERDOWN ? WindowEvent::Type::TouchDown
+                   : e.type == SDL_FINGERUP ? WindowEvent::Type::TouchUp
+                                            : WindowEvent::Type::TouchMove;
+        out.id = static_cast<long long>(e.tfinger.fingerId);
+        out.x = e.tfinger.x;
+        out.y = e.tfinger.y;
+        out.dx = e.tfinger.dx;
+        out.dy = e.tfinger.dy;
+        break;
+      case SDL_CONTROLLERDEVICEADDED: {
+        SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+        if (!pad) continue;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        impl_->pads[id].reset(pad);
+        out.type = WindowEvent::Type::GamepadAdded;
+        out.id = id;
+        break;
+      }
+      case SDL_CONTROLLERDEVICEREMOVED:
+        impl_->pads.erase(e.cdevice.which);
+        out.type = WindowEvent::Type::GamepadRemoved;
+        out.id = e.cdevice.which;
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        out.type = WindowEvent::Type::GamepadAxis;
+        out.name = lower(
+            SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)));
+        out.id = e.caxis.which;
+        // -32768 would overshoot -1 by one step.
+        out.value = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        out.type = e.type == SDL_CONTROLLERBUTTONDOWN ? WindowEvent::Type::GamepadButtonDown
+                                                      : WindowEvent::Type::GamepadButtonUp;
+        out.name = buttonName(e.cbutton.button);
+        out.id = e.cbutton.which;
+        break;
+      default:
+        continue;
+    }
+    onEvent(out);
+  }
+  return !quit_;
+}
+
+void Window::swap() {
+  const double start = nowMs();
+  SDL_GL_SwapWindow(impl_->window);
+  if (frameCap_ > 0) {
+    const double due = lastSwapEnd_ + 1000.0 / std::clamp(frameCap_, 10, 1000);
+    const double now = nowMs();
+    if (due > now) SDL_Delay(static_cast<Uint32>(due - now));
+  }
+  const double end = nowMs();
+  lastSwapMs_ = end - start;
+  lastSwapEnd_ = end;
+}
+
+int Window::width() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return w;
+}
+
+int Window::height() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return h;
+}
+
+void Window::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::warn("cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+}
+
+bool Window::setVsync(bool on) {
+  // Adaptive vsync first: a late frame tears instead of halving the rate.
+  bool ok = false;
+  if (on)
+    ok = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  else
+    ok = SDL_GL_SetSwapInterval(0) == 0;
+  if (ok) vsync_ = on;
+  return ok;
+}
+
+void Window::setRelativeMouse(bool on) {
+  if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) {
+    log::warn("relative mouse mode unavailable: {}", SDL_GetError());
+    return;
+  }
+  relativeMouse_ = on;
+}
+
+void Window::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
+std::string Window::glRenderer() const {
+  const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return s ? s : "unknown";
+}
+
+}  // namespace nl

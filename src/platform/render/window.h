@@ -1,0 +1,85 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL 3.3 core context. It pumps
+// the system's events and turns them into WindowEvents; it knows nothing of
+// scenes (that is the Renderer, made separately once the context exists).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/render/window_event.h"
+
+namespace nl {
+
+struct WindowOptions {
+  std::string title = "Nightlatch";
+  int width = 1280;         ///< Window width (pixels) when windowed. [Limit: >= 64]
+  int height = 720;         ///< Window height (pixels) when windowed. [Limit: >= 64]
+  bool fullscreen = false;  ///< Borderless fullscreen on the current display.
+  bool resizable = true;
+  bool vsync = true;
+  /// Most frames per second when vsync does not hold the rate (0: no cap).
+  /// [Limit: 0 or 10..1000]
+  int frameCap = 0;
+  /// Multisample anti-aliasing samples (0 or 1: off). [Limit: 0, 2, 4, 8]
+  int msaaSamples = 0;
+  bool hidden = false;  ///< Create without showing (tools and tests).
+};
+
+class Window {
+ public:
+  struct Result {
+    std::unique_ptr<Window> window;
+    std::string error;  ///< Why no window could be made (no display, no GL 3.3).
+  };
+  /// Opens the window and makes its GL context current.
+  [[nodiscard]] static Result create(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Hands every pending system event to `onEvent`, in order. Returns false
+  /// once a quit was asked for (in this call or before).
+  bool pollEvents(const std::function<void(const WindowEvent&)>& onEvent);
+  bool quitRequested() const { return quit_; }
+
+  /// Shows the frame; waits for vsync and the frame cap.
+  void swap();
+  /// Time the last swap() took, waits included (ms).
+  double lastSwapMs() const { return lastSwapMs_; }
+
+  /// Drawable size in pixels (differs from the window size on high-DPI screens).
+  int width() const;
+  int height() const;
+
+  void setFullscreen(bool on);
+  void toggleFullscreen() { setFullscreen(!fullscreen_); }
+  bool fullscreen() const { return fullscreen_; }
+  /// Returns false when the driver refused the change.
+  bool setVsync(bool on);
+  bool vsync() const { return vsync_; }
+  void setFrameCap(int fps) { frameCap_ = fps; }
+  /// Hides the pointer and reports only motion (first-person look).
+  void setRelativeMouse(bool on);
+  bool relativeMouse() const { return relativeMouse_; }
+  bool hasFocus() const { return focused_; }
+  void setTitle(const std::string& title);
+  /// The GL renderer string ("llvmpipe (LLVM 15.0.6, 256 bits)"), for logs.
+  std::string glRenderer() const;
+
+ private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+
+  std::unique_ptr<Impl> impl_;
+  bool quit_ = false;
+  bool fullscreen_ = false;
+  bool vsync_ = true;
+  bool relativeMouse_ = false;
+  bool focused_ = true;
+  int frameCap_ = 0;
+  double lastSwapMs_ = 0;
+  double lastSwapEnd_ = 0;  ///< When the last swap returned (ms, SDL clock).
+};
+
+}  // namespace nl

@@ -1,0 +1,188 @@
+// The parts of rendering that need no GL: meshes, names, timings, text
+// decoding and camera geometry.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/asset.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/frame_stats.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/ui_pass.h"
+
+namespace nl {
+namespace {
+
+TEST(MeshTest, RejectsBrokenStreamsWithAReason) {
+  struct Case {
+    const char* what;
+    MeshData data;
+    const char* mentions;
+  };
+  const Vec3 p(0);
+  const Case cases[] = {
+      {"empty", {}, "no positions"},
+      {"normals short", {{p, p, p}, {Vec3(0, 1, 0)}, {}, {}, {}}, "1 normals for 3"},
+      {"colours short", {{p, p, p}, {}, {Color(1)}, {}, {}}, "1 colours for 3"},
+      {"not triangles", {{p, p, p, p}, {}, {}, {}, {}}, "not a multiple of 3"},
+      {"index past end", {{p, p, p}, {}, {}, {}, {0, 1, 3}}, "past the last"},
+      {"index count", {{p, p, p}, {}, {}, {}, {0, 1}}, "not a multiple of 3"},
+  };
+  for (const Case& c : cases) {
+    const Mesh::Result r = Mesh::create(c.data);
+    EXPECT_EQ(r.mesh, nullptr) << c.what;
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.what << ": " << r.error;
+  }
+}
+
+TEST(MeshTest, FlatNormalsFaceTheSeenSide) {
+  // cross(b - a, c - a) = +Y: the triangle is seen from above.
+  MeshData d;
+  d.positions = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {5, 5, 5}};
+  d.indices = {0, 1, 2};
+  d.colors = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1), Color(1)};
+  const Mesh::Result r = Mesh::create(d);
+  ASSERT_TRUE(r.mesh) << r.error;
+  ASSERT_EQ(r.mesh->positions().size(), 3u) << "unused vertices are dropped with flat shading";
+  for (const Vec3& n : r.mesh->normals()) EXPECT_EQ(n, Vec3(0, 1, 0));
+  EXPECT_EQ(r.mesh->colors()[1], Color(0, 1, 0, 1)) << "colours follow their corners";
+}
+
+TEST(MeshTest, PrimitivesAreClosedAndFaceOutwards) {
+  struct Case {
+    PrimitiveShape shape;
+    Vec3 size;
+  };
+  const Case cases[] = {{PrimitiveShape::Box, {1, 1, 1}},
+                        {PrimitiveShape::Sphere, {1, 1, 1}},
+                        {PrimitiveShape::Capsule, {1, 2, 1}},
+                        {PrimitiveShape::Cylinder, {1, 2, 1}}};
+  for (const Case& c : cases) {
+    const Mesh& m = *Mesh::primitive(c.shape);
+    const Vec3 size = m.boundsMax() - m.boundsMin();
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(size[k], c.size[k], 1e-4) << static_cast<int>(c.shape);
+    // Every face of a convex shape about the origin points away from it, and
+    // the faces' area-weighted normals cancel out when the shape is closed.
+    Vec3 sum(0);
+    for (std::size_t i = 0; i < m.indices().size(); i += 3) {
+      const Vec3& a = m.positions()[m.indices()[i]];
+      const Vec3& b = m.positions()[m.indices()[i + 1]];
+      const Vec3& e = m.positions()[m.indices()[i + 2]];
+      const Vec3 n = glm::cross(b - a, e - a);
+      EXPECT_GT(glm::dot(n, a + b + e), 0) << "inward face on shape " << static_cast<int>(c.shape);
+      sum += n;
+    }
+    EXPECT_NEAR(glm::length(sum), 0, 1e-3) << "open shape " << static_cast<int>(c.shape);
+  }
+  const Mesh& quad = *Mesh::primitive(PrimitiveShape::Quad);
+  EXPECT_EQ(quad.normals()[0], Vec3(0, 0, -1)) << "a quad faces a camera looking along +Z";
+  EXPECT_EQ(Mesh::primitive(PrimitiveShape::Plane)->normals()[0], Vec3(0, 1, 0));
+}
+
+TEST(MeshTest, AppendBoxBuildsFurnitureFromParts) {
+  MeshData d;
+  appendBox(d, {0, 0.5f, 0}, {1, 1, 1}, Color(1, 0, 0, 1));
+  appendBox(d, {0, 1.5f, 0}, {0.5f, 1, 0.5f}, Color(0, 0, 1, 1));
+  const Mesh::Result r = Mesh::create(d);
+  ASSERT_TRUE(r.mesh) << r.error;
+  EXPECT_EQ(r.mesh->triangleCount(), 24u);
+  EXPECT_EQ(r.mesh->boundsMin(), Vec3(-0.5f, 0, -0.5f));
+  EXPECT_EQ(r.mesh->boundsMax(), Vec3(0.5f, 2, 0.5f));
+}
+
+TEST(RenderTextureTest, AssetNamesGiveSizes) {
+  AssetLibrary assets;
+  RenderTexture::registerAssetKind(assets);
+  struct Case {
+    const char* name;
+    int w, h;  // 0: an error is expected
+  };
+  const Case cases[] = {{"minimap", 512, 512}, {"map@256x128", 256, 128}, {"bad@256", 0, 0},
+                        {"bad@0x10", 0, 0},    {"bad@99999x4", 0, 0},     {"bad@12x4z", 0, 0}};
+  for (const Case& c : cases) {
+    const AssetResult r = assets.load(RenderTexture::kAssetKind, c.name);
+    if (c.w == 0) {
+      EXPECT_EQ(r.asset, nullptr) << c.name;
+      EXPECT_NE(r.error.find(c.name), std::string::npos) << r.error;
+      continue;
+    }
+    auto t = std::dynamic_pointer_cast<RenderTexture>(r.asset);
+    ASSERT_TRUE(t) << c.name << ": " << r.error;
+    EXPECT_EQ(t->width(), c.w);
+    EXPECT_EQ(t->height(), c.h);
+  }
+  EXPECT_EQ(assets.load(RenderTexture::kAssetKind, "minimap").asset,
+            assets.load(RenderTexture::kAssetKind, "minimap").asset)
+      << "one name, one shared texture";
+}
+
+TEST(FrameStatsTest, PercentilesOverKeptSamplesAndTotalsOverAll) {
+  FrameStats s(10);
+  for (int i = 1; i <= 20; ++i) s.add(i);  // keeps 11..20
+  const FrameStats::Summary m = s.summary();
+  EXPECT_EQ(m.frames, 20);
+  EXPECT_DOUBLE_EQ(m.meanMs, 10.5);
+  EXPECT_DOUBLE_EQ(m.maxMs, 20);
+  EXPECT_DOUBLE_EQ(m.p50Ms, 15);
+  EXPECT_DOUBLE_EQ(m.p95Ms, 20);
+  EXPECT_DOUBLE_EQ(m.lastMs, 20);
+  s.reset();
+  EXPECT_EQ(s.summary().frames, 0);
+}
+
+TEST(Utf8Test, DecodesEveryScriptAndReplacesBadBytes) {
+  EXPECT_EQ(decodeUtf8("Aé Жλ€"), (std::u32string{U'A', 0xe9, U' ', 0x416, 0x3bb, 0x20ac}));
+  EXPECT_EQ(decodeUtf8("a\xff"
+                       "b"),
+            (std::u32string{U'a', 0xfffd, U'b'}));
+  EXPECT_EQ(decodeUtf8("\xd0"), (std::u32string{0xfffd})) << "cut off at the end";
+  EXPECT_EQ(decodeUtf8("\xe2\x82z"), (std::u32string{0xfffd, 0xfffd, U'z'}));
+}
+
+struct CameraTest : ::testing::Test {
+  Engine engine;
+  Scene* scene = nullptr;
+  void SetUp() override {
+    engine.scenes().replaceActive(std::make_unique<Scene>("cams", -1, engine.services()));
+    scene = engine.scenes().activeScene();
+  }
+  Camera& camera(const char* name, float depth) {
+    auto& c = scene->createObject(name).addComponent<Camera>();
+    c.depth = depth;
+    return c;
+  }
+};
+
+TEST_F(CameraTest, HighestDepthOnAShownObjectTakesTheMainView) {
+  Camera& player = camera("Player", 0);
+  Camera& hiding = camera("HidingCam", 5);
+  hiding.gameObject().setActive(false);
+  Camera& minimap = camera("Minimap", 9);
+  minimap.targetTexture = std::make_shared<RenderTexture>(64, 64);
+  EXPECT_EQ(Camera::main(engine.scenes()), &player) << "a render-texture camera never takes over";
+  hiding.gameObject().setActive(true);
+  EXPECT_EQ(Camera::main(engine.scenes()), &hiding);
+  hiding.setEnabled(false);
+  EXPECT_EQ(Camera::main(engine.scenes()), &player);
+}
+
+TEST_F(CameraTest, ViewportRaysLeaveThroughTheLens) {
+  Camera& c = camera("Eye", 0);
+  c.transform().setPosition({1, 2, 3});
+  c.transform().setEulerAngles({0, 90, 0});  // looking along +X
+  const Camera::Ray centre = c.viewportPointToRay({0.5f, 0.5f}, 16.0f / 9.0f);
+  EXPECT_NEAR(glm::distance(centre.direction, Vec3(1, 0, 0)), 0, 1e-4);
+  EXPECT_NEAR(glm::distance(centre.origin, Vec3(1, 2, 3)), c.nearClip, 1e-3);
+  const Camera::Ray top = c.viewportPointToRay({0.5f, 1}, 16.0f / 9.0f);
+  EXPECT_NEAR(angleBetween(top.direction, centre.direction), c.fieldOfView / 2, 0.05);
+  EXPECT_GT(top.direction.y, 0) << "viewport y grows upwards";
+  const Camera::Ray right = c.viewportPointToRay({1, 0.5f}, 1);
+  EXPECT_LT(right.direction.z, 0) << "+X forward: the right of the view is -Z";
+}
+
+}  // namespace
+}  // namespace nl
