@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/anim/animation_system.h"
+#include "platform/anim/controller_loader.h"
 #include "platform/app/data_folder.h"
 #include "platform/app/platform_components.h"
+#include "platform/app/ui_draw_adapter.h"
 #include "platform/app/url_opener.h"
 #include "platform/audio/audio_assets.h"
 #include "platform/audio/audio_system.h"
@@ -17,6 +20,8 @@
 #include "platform/input/input_bindings.h"
 #include "platform/net/web_request.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_system.h"
 
@@ -47,14 +52,23 @@ struct Application::Services {
   std::unique_ptr<Input> input;
   std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<AudioSystem> audio;
+  std::unique_ptr<AnimationSystem> animation;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<net::HttpClient> http;
   std::unique_ptr<UrlOpener> urls;
   std::unique_ptr<ContentLoader> loader;
+  // Windowed runs only; the window goes last, after the renderer that uses its context.
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  UiDrawList uiDraw;
+  FrameTimes renderStats;
+  double lastFrameStart = 0;
 
   ~Services() {
     // Scenes go first, while every service their components use still exists.
     if (engine) engine->scenes().replaceActive(nullptr);
+    renderer.reset();
+    window.reset();
   }
 };
 
@@ -105,6 +119,8 @@ std::optional<int> Application::start() {
   sv.urls = s_->urls.get();
   sv.app = this;
 
+  if (!options_.headless)
+    if (auto code = openWindow()) return code;
   registerPlatformComponents(e.registry());
   if (registerGame_) registerGame_(e.registry());
   s_->loader =
@@ -158,6 +174,8 @@ std::string Application::configureServices() {
   // Headless runs never open an audio device: the null back end keeps the state.
   s_->audio = std::make_unique<AudioSystem>(e.time());
   registerAudioAssets(e.assets(), s_->contentDir);
+  s_->animation = std::make_unique<AnimationSystem>(e.scenes());
+  registerAnimationAssets(e.assets(), s_->contentDir);
 
   sv.ui = s_->ui.get();
   sv.input = s_->input.get();
@@ -166,18 +184,135 @@ std::string Application::configureServices() {
   e.addSubsystem(*s_->input);
   e.addSubsystem(*s_->ui);
   e.addSubsystem(*s_->physics);
+  e.addSubsystem(*s_->animation);
   e.addSubsystem(*s_->audio);
   return {};
+}
+
+std::optional<int> Application::openWindow() {
+  WindowOptions w;
+  w.width = options_.width;
+  w.height = options_.height;
+  w.fullscreen = options_.fullscreen;
+  Window::Result win = Window::create(w);
+  if (!win.window) {
+    std::cerr << "nightlatch: cannot open a window (" << win.error
+              << "); run without one with --headless\n";
+    return 1;
+  }
+  s_->window = std::move(win.window);
+  Renderer::Result r = Renderer::create();
+  if (!r.renderer) {
+    std::cerr << "nightlatch: cannot draw: " << r.error << "\n";
+    return 1;
+  }
+  s_->renderer = std::move(r.renderer);
+  s_->audio->setBackend(createOpenAlBackendOrNull());
+  s_->ui->setWindowSize(Vec2(s_->window->width(), s_->window->height()));
+  log::info("window {}x{} on {}", s_->window->width(), s_->window->height(),
+            s_->window->glRenderer());
+  return std::nullopt;
+}
+
+void Application::pumpEvents() {
+  Input& in = *s_->input;
+  Window& win = *s_->window;
+  const Vec2 size(win.width(), win.height());
+  win.pollEvents([&](const WindowEvent& ev) {
+    using T = WindowEvent::Type;
+    switch (ev.type) {
+      case T::Quit:
+        quit();
+        break;
+      case T::Resized:
+        s_->ui->setWindowSize(Vec2(ev.width, ev.height));
+        break;
+      case T::FocusLost:
+        in.releaseAll();
+        break;
+      case T::FocusGained:
+        break;
+      case T::KeyDown:
+        if (ev.name == "f11" && !ev.repeat) win.toggleFullscreen();
+        if (!ev.repeat) in.onKey(ev.name, true);
+        break;
+      case T::KeyUp:
+        in.onKey(ev.name, false);
+        break;
+      case T::MouseMove:
+        in.onMouseMove(Vec2(ev.x, ev.y), Vec2(ev.dx, ev.dy));
+        break;
+      case T::MouseButtonDown:
+        in.onMouseButton(ev.button, true);
+        break;
+      case T::MouseButtonUp:
+        in.onMouseButton(ev.button, false);
+        break;
+      case T::MouseWheel:
+        break;
+      case T::TouchDown:
+        in.onTouch(static_cast<int>(ev.id), TouchPhase::Began, Vec2(ev.x, ev.y) * size);
+        break;
+      case T::TouchMove:
+        in.onTouch(static_cast<int>(ev.id), TouchPhase::Moved, Vec2(ev.x, ev.y) * size);
+        break;
+      case T::TouchUp:
+        in.onTouch(static_cast<int>(ev.id), TouchPhase::Ended, Vec2(ev.x, ev.y) * size);
+        break;
+      case T::GamepadAxis:
+        in.onGamepadAxis(ev.name, ev.value);
+        break;
+      case T::GamepadButtonDown:
+        in.onGamepadButton(ev.name, true);
+        break;
+      case T::GamepadButtonUp:
+        in.onGamepadButton(ev.name, false);
+        break;
+      case T::GamepadAdded:
+      case T::GamepadRemoved:
+        break;
+    }
+  });
+  // The mouse looks around only while a level is being played: a pausing
+  // window (time scale 0), a menu or a lost focus gives the pointer back.
+  Scene* scene = s_->engine->scenes().activeScene();
+  const bool playing = win.hasFocus() && s_->engine->time().timeScale() > 0 && scene &&
+                       scene->findWithTag("Player") != nullptr;
+  if (playing != win.relativeMouse()) win.setRelativeMouse(playing);
+  in.setMouseLook(playing);
 }
 
 bool Application::runFrame() {
   const double t0 = wallSeconds();
   Engine& e = *s_->engine;
-  e.frame(kHeadlessFrame);
+  float dt = kHeadlessFrame;
+  if (s_->window) {
+    // Real time between frames, but a stall (a drag of the window, a debugger)
+    // must not throw the game forward in one leap.
+    dt = s_->lastFrameStart > 0 ? static_cast<float>(std::min(t0 - s_->lastFrameStart, 0.1))
+                                : kHeadlessFrame;
+    s_->lastFrameStart = t0;
+    pumpEvents();
+  }
+  e.frame(dt);
   s_->http->poll();
+  if (s_->window) {
+    const double r0 = wallSeconds();
+    fillUiDrawList(s_->ui->collectDrawList(), s_->uiDraw);
+    s_->renderer->render(e.scenes(), &s_->uiDraw, s_->window->width(), s_->window->height());
+    s_->renderStats.add((wallSeconds() - r0) * 1000.0);
+  }
   e.endFrame();
   s_->store->tick(wallSeconds());
   stats_.add((wallSeconds() - t0) * 1000.0);
+  const bool last = options_.frames >= 0 && stats_.frames() >= options_.frames;
+  if (s_->window) {
+    if (last && !options_.screenshot.empty()) {
+      if (std::string err = s_->renderer->saveScreenshot(options_.screenshot); !err.empty())
+        std::cerr << "nightlatch: " << err << "\n";
+    }
+    s_->window->swap();
+  }
   return !quitRequested_;
 }
 
@@ -185,7 +320,10 @@ int Application::run() {
   for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame)
     if (!runFrame()) break;
   s_->store->flush();
-  if (options_.stats) std::cout << stats_.summary("frame time") << "\n";
+  if (options_.stats) {
+    std::cout << stats_.summary("frame time") << "\n";
+    if (s_->window) std::cout << s_->renderStats.summary("render time") << "\n";
+  }
   return 0;
 }
 

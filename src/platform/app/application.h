@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/app/command_line.h"
-#include "platform/app/frame_stats.h"
+#include "platform/app/frame_times.h"
 
 namespace nl {
 
@@ -35,19 +35,22 @@ class Application {
   bool quitRequested() const { return quitRequested_; }
 
   Engine& engine();
-  const FrameStats& stats() const { return stats_; }
+  const FrameTimes& stats() const { return stats_; }
   const AppOptions& options() const { return options_; }
 
  private:
   struct Services;
   /// Makes the engine services from the content's configuration files.
   std::string configureServices();
+  std::optional<int> openWindow();
+  /// Hands the window's events to the input service; picks the mouse mode.
+  void pumpEvents();
   bool runFrame();
 
   AppOptions options_;
   RegisterComponents registerGame_;
   std::unique_ptr<Services> s_;
-  FrameStats stats_;
+  FrameTimes stats_;
   bool quitRequested_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/app/frame_stats.h"
+#include "platform/app/frame_times.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 namespace nl {
 
-double FrameStats::percentile(double fraction) const {
+double FrameTimes::percentile(double fraction) const {
   if (samples_.empty()) return 0;
   std::vector<double> s = samples_;
   std::sort(s.begin(), s.end());
@@ -15,7 +15,7 @@ double FrameStats::percentile(double fraction) const {
   return s[static_cast<size_t>(std::lround(at))];
 }
 
-std::string FrameStats::summary(const std::string& what) const {
+std::string FrameTimes::summary(const std::string& what) const {
   return fmt::format("{}: frames {}, median {:.3f} ms, p99 {:.3f} ms", what, frames(),
                      percentile(0.5), percentile(0.99));
 }

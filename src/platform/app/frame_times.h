@@ -6,7 +6,7 @@
 
 namespace nl {
 
-class FrameStats {
+class FrameTimes {
  public:
   void add(double milliseconds) { samples_.push_back(milliseconds); }
   int frames() const { return static_cast<int>(samples_.size()); }

@@ -1,5 +1,6 @@
 #include "platform/app/platform_components.h"
 
+#include "platform/anim/animator.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component_type.h"
@@ -17,6 +18,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
   registerUiComponents(registry);
   registerInputComponents(registry);
   registerRenderComponents(registry);
+  registry.add<Animator>();
   registry.add<AudioSource>();
   registry.add<AudioListener>();
   registry.add<BoxCollider>();
