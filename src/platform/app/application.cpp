@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/input_bindings.h"
+#include "platform/nav/navigation.h"
 #include "platform/net/web_request.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
@@ -46,11 +47,13 @@ std::uint64_t clockSeed() {
 struct Application::Services {
   std::filesystem::path dataDir;
   std::string contentDir;
-  // Canvases unregister from the UI while scenes close, so the UI outlives the engine.
+  // Canvases, colliders and agents unregister while scenes close, so these
+  // services outlive the engine and its scenes.
   std::unique_ptr<UiSystem> ui;
+  std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<Navigation> navigation;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Input> input;
-  std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<AudioSystem> audio;
   std::unique_ptr<AnimationSystem> animation;
   std::unique_ptr<KeyValueStore> store;
@@ -104,6 +107,7 @@ std::optional<int> Application::start() {
   }
 
   s_->ui = std::make_unique<UiSystem>();
+  s_->navigation = std::make_unique<Navigation>((data.path / "cache").string());
   s_->engine = std::make_unique<Engine>(options_.seed ? options_.seed : clockSeed());
   Engine& e = *s_->engine;
   nl::Services& sv = e.services();
@@ -180,10 +184,12 @@ std::string Application::configureServices() {
   sv.ui = s_->ui.get();
   sv.input = s_->input.get();
   sv.physics = s_->physics.get();
+  sv.navigation = s_->navigation.get();
   sv.audio = s_->audio.get();
   e.addSubsystem(*s_->input);
   e.addSubsystem(*s_->ui);
   e.addSubsystem(*s_->physics);
+  e.addSubsystem(*s_->navigation);
   e.addSubsystem(*s_->animation);
   e.addSubsystem(*s_->audio);
   return {};

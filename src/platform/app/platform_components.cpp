@@ -6,6 +6,8 @@
 #include "platform/core/component_type.h"
 #include "platform/house/house_builder.h"
 #include "platform/input/input.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/navigation.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -28,6 +30,8 @@ void registerPlatformComponents(ComponentRegistry& registry) {
   registry.add<Rigidbody>();
   registry.add<CharacterController>();
   registry.add<HouseBuilder>();
+  registry.add<NavMeshAgent>();
+  registry.add<NavMeshSurface>();
 }
 
 }  // namespace nl

@@ -18,7 +18,8 @@ bool parseLightType(std::string_view name, LightType& out) {
 }
 
 void Light::describe(TypeBuilder<Light>& b) {
-  b.field("type", &Light::type)
+  // "type" names the component in content files, so the field is "kind".
+  b.field("kind", &Light::type)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)
