@@ -131,17 +131,23 @@ void Input::beginFrame() {
 
 void Input::apply(const Event& ev) {
   if (const auto* k = std::get_if<KeyEvent>(&ev)) {
-    if (keys_.set(k->name, k->down)) shortcutInput(true, k->name, k->down);
+    if (keys_.set(k->name, k->down)) shortcutInput(ShortcutDevice::Keyboard, k->name, 0, k->down);
   } else if (const auto* b = std::get_if<PadButtonEvent>(&ev)) {
-    if (pad_.set(b->name, b->down)) shortcutInput(false, b->name, b->down);
+    if (pad_.set(b->name, b->down)) shortcutInput(ShortcutDevice::Pad, b->name, 0, b->down);
   } else if (const auto* a = std::get_if<PadAxisEvent>(&ev)) {
     padAxes_[a->name] = a->value;
+    // A trigger pulled far enough also reads as a held pad button.
+    if (isPadTriggerName(a->name)) {
+      const bool pulled = a->value >= kTriggerPressed;
+      if (pad_.set(a->name, pulled)) shortcutInput(ShortcutDevice::Pad, a->name, 0, pulled);
+    }
   } else if (const auto* m = std::get_if<MouseMoveEvent>(&ev)) {
     mousePosition_ = m->position;
     mouseDelta_ += m->delta;
     if (ui_ && !mouseLook_) ui_->pointerMove(kMousePointer, m->position);
   } else if (const auto* mb = std::get_if<MouseButtonEvent>(&ev)) {
     if (!mouse_.set(mouseName(mb->button), mb->down)) return;
+    shortcutInput(ShortcutDevice::Mouse, {}, mb->button, mb->down);
     if (ui_ && !mouseLook_ && mb->button == 0) {
       if (mb->down)
         ui_->pointerDown(kMousePointer, mousePosition_);
@@ -178,14 +184,23 @@ void Input::apply(const Event& ev) {
 
 // --- shortcuts ---------------------------------------------------------------
 
-void Input::shortcutInput(bool keyboard, const std::string& name, bool down) {
+void Input::shortcutInput(ShortcutDevice device, const std::string& name, int mouseButton,
+                          bool down) {
   for (std::size_t i = 0; i < bindings_.shortcuts.size(); ++i) {
     const ShortcutBinding& s = bindings_.shortcuts[i];
-    if (!contains(keyboard ? s.keys : s.pad, name)) continue;
+    const bool listed =
+        device == ShortcutDevice::Mouse
+            ? std::find(s.mouse.begin(), s.mouse.end(), mouseButton) != s.mouse.end()
+            : contains(device == ShortcutDevice::Keyboard ? s.keys : s.pad, name);
+    if (!listed) continue;
     // With two inputs of one shortcut held, the press lasts until both are up.
     int held = 0;
     for (const std::string& k : s.keys) held += keys_.held(k) ? 1 : 0;
     for (const std::string& p : s.pad) held += pad_.held(p) ? 1 : 0;
+    // Outside mouse-look the left button is the UI pointer: a mouse press
+    // then belongs to whatever it clicks on, but a release still ends a hold.
+    for (int m : s.mouse) held += mouseLook_ && mouse_.held(mouseName(m)) ? 1 : 0;
+    if (down && device == ShortcutDevice::Mouse && !mouseLook_) continue;
     if (down && held == 1) pressShortcut(i);
     if (!down && held == 0) releaseShortcut(i);
   }

@@ -151,7 +151,9 @@ class Input : public Subsystem {
 
   static std::string mouseName(int b) { return "mouse" + std::to_string(b); }
   void apply(const Event& e);
-  void shortcutInput(bool keyboard, const std::string& name, bool down);
+  enum class ShortcutDevice { Keyboard, Pad, Mouse };
+  /// `name` is a key or pad button name; `mouseButton` the mouse button.
+  void shortcutInput(ShortcutDevice device, const std::string& name, int mouseButton, bool down);
   void pressShortcut(std::size_t index);
   void releaseShortcut(std::size_t index);
   float padValue(const AxisBinding& b) const;

@@ -44,12 +44,15 @@ struct ButtonBinding {
   std::vector<std::string> pad;
 };
 
-/// A keyboard or gamepad shortcut for on-screen buttons: it presses the first
-/// listed button that is shown and interactable, and nothing while none is.
+/// A keyboard, gamepad or mouse shortcut for on-screen buttons: it presses the
+/// first listed button that is shown and interactable, and nothing while none is.
 struct ShortcutBinding {
   std::string name;
   std::vector<std::string> keys;
-  std::vector<std::string> pad;
+  std::vector<std::string> pad;  ///< Gamepad buttons, or a trigger pulled past kTriggerPressed.
+  /// Mouse buttons (0 left, 1 right, 2 middle); they act only in mouse-look
+  /// mode, since otherwise the left button is the UI pointer.
+  std::vector<int> mouse;
   std::vector<std::string> buttons;  ///< Object names of on-screen buttons, in priority order.
 };
 
@@ -75,5 +78,10 @@ struct InputConfigResult {
 /// Whether `name` is one of the gamepad button or axis names above.
 bool isPadButtonName(std::string_view name);
 bool isPadAxisName(std::string_view name);
+/// "lefttrigger" or "righttrigger": axes that also count as held buttons
+/// (gamepadButton, [buttons] and shortcut pad lists) while pulled.
+bool isPadTriggerName(std::string_view name);
+/// Trigger value from which a trigger counts as a held button. (0, 1]
+inline constexpr float kTriggerPressed = 0.5f;
 
 }  // namespace nl

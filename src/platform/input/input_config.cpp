@@ -70,9 +70,23 @@ struct Reader {
     const std::size_t first = out.size();
     if (!strings(t, "pad", out, where)) return false;
     for (std::size_t i = first; i < out.size(); ++i)
-      if (!isPadButtonName(out[i]))
+      if (!isPadButtonName(out[i]) && !isPadTriggerName(out[i]))
         return fail(t.get("pad")->source(),
-                    fmt::format("{}.pad: '{}' is no gamepad button", where, out[i]));
+                    fmt::format("{}.pad: '{}' is no gamepad button or trigger", where, out[i]));
+    return true;
+  }
+
+  bool mouseButtons(const toml::table& t, std::vector<int>& out, std::string_view where) {
+    std::vector<std::string> names;
+    if (!strings(t, "mouse", names, where)) return false;
+    for (const std::string& n : names) {
+      const int b = n == "left" ? 0 : n == "right" ? 1 : n == "middle" ? 2 : -1;
+      if (b < 0)
+        return fail(
+            t.get("mouse")->source(),
+            fmt::format("{}.mouse: '{}' is no mouse button (left, right, middle)", where, n));
+      out.push_back(b);
+    }
     return true;
   }
 
@@ -145,6 +159,10 @@ bool isPadAxisName(std::string_view name) {
   return std::find(kPadAxes.begin(), kPadAxes.end(), name) != kPadAxes.end();
 }
 
+bool isPadTriggerName(std::string_view name) {
+  return name == "lefttrigger" || name == "righttrigger";
+}
+
 InputConfigResult parseInputConfig(std::string_view text, std::string_view sourceName) {
   InputConfigResult result;
   toml::table root;
@@ -178,8 +196,9 @@ InputConfigResult parseInputConfig(std::string_view text, std::string_view sourc
                 [&](const std::string& name, const toml::table& t, const std::string& where) {
                   ShortcutBinding s;
                   s.name = name;
-                  if (!r.onlyKeys(t, {"keys", "pad", "buttons"}, where) ||
-                      !r.strings(t, "keys", s.keys, where) || !r.padButtons(t, s.pad, where))
+                  if (!r.onlyKeys(t, {"keys", "pad", "mouse", "buttons"}, where) ||
+                      !r.strings(t, "keys", s.keys, where) || !r.padButtons(t, s.pad, where) ||
+                      !r.mouseButtons(t, s.mouse, where))
                     return false;
                   // Object names keep their case; read them without lowering.
                   const toml::node* n = t.get("buttons");

@@ -43,6 +43,7 @@ pad = ["south"]
 [shortcuts]
 use = { keys = ["e"], pad = ["west"], buttons = ["PickButton", "DoorButton"] }
 run = { keys = ["left shift"], buttons = ["RunButton"] }
+throw = { keys = ["q"], pad = ["righttrigger"], mouse = ["left"], buttons = ["DropButton"] }
 )";
 
 struct InputScene : testing::UiScene {
@@ -285,6 +286,48 @@ TEST(InputShortcuts, HoldShortcutPressesAndReleasesAHoldButton) {
   EXPECT_EQ(player.ups, 2);
 }
 
+// The left mouse button (in mouse-look only, where it is no UI pointer) and a
+// trigger pulled past halfway hold a button like a key does.
+TEST(InputShortcuts, MouseButtonAndTriggerHoldAButton) {
+  InputScene s;
+  GameObject& root = s.canvas();
+  Target& player = s.scene->createObject("Player").addComponent<Target>();
+  Button& drop = s.button("DropButton", root, {0, 0}, {100, 100});
+  drop.pressBindings().add(player, "Down");
+  drop.releaseBindings().add(player, "Up");
+
+  s.input.onMouseMove({500, 500}, {0, 0});  // off the button
+  s.input.onMouseButton(0, true);
+  s.frame();
+  EXPECT_FALSE(drop.isPressed()) << "outside mouse-look the mouse is only a pointer";
+  s.input.onMouseButton(0, false);
+  s.frame();
+
+  s.input.setMouseLook(true);
+  s.input.onMouseButton(0, true);
+  s.frame();
+  EXPECT_TRUE(drop.isPressed());
+  s.input.onMouseButton(0, false);
+  s.frame();
+  EXPECT_FALSE(drop.isPressed());
+  EXPECT_EQ(player.downs, 1);
+  EXPECT_EQ(player.ups, 1);
+
+  s.input.onGamepadAxis("righttrigger", 0.3f);
+  s.frame();
+  EXPECT_FALSE(drop.isPressed()) << "a light touch of the trigger is no press";
+  s.input.onGamepadAxis("righttrigger", 0.9f);
+  s.frame();
+  EXPECT_TRUE(drop.isPressed());
+  EXPECT_TRUE(s.input.gamepadButton("righttrigger"));
+  s.input.onGamepadAxis("righttrigger", 0.7f);
+  s.frame();
+  EXPECT_EQ(player.downs, 2) << "moving while pulled is no new press";
+  s.input.onGamepadAxis("righttrigger", 0);
+  s.frame();
+  EXPECT_EQ(player.ups, 2);
+}
+
 TEST(InputMousePointer, ClicksUiOutsideMouseLookOnly) {
   InputScene s;
   GameObject& root = s.canvas();
@@ -335,6 +378,8 @@ TEST(InputConfig, BadInputNamesFileLineAndColumn) {
       {"[axes.Vertical]\ndeadZone = 1.5\n", "bad.toml:2:12: axes.Vertical.deadZone"},
       {"[axes.Vertical]\nmouse = \"z\"\n", "bad.toml:2:9: axes.Vertical.mouse"},
       {"[shortcuts]\nuse = { keys = [\"e\"] }\n", "bad.toml:2:7: shortcuts.use.buttons"},
+      {"[shortcuts]\nuse = { mouse = [\"side\"], buttons = [\"B\"] }\n",
+       "bad.toml:2:17: shortcuts.use.mouse: 'side'"},
       {"[controls]\n", "bad.toml:1:2: unknown key 'controls'"},
   };
   for (const Case& c : cases) {
