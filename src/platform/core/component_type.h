@@ -160,6 +160,16 @@ class TypeBuilder {
     t_.fields.push_back({std::move(name), std::move(visit)});
     return *this;
   }
+  /// A field of a plain settings object held by the component (a look or bob
+  /// object): `b.field("smooth", &Player::look, &Look::smooth)`.
+  template <class Outer, class Inner, class Owner>
+  TypeBuilder& field(std::string name, Outer Owner::*outer, Inner Outer::*inner) {
+    auto visit = [outer, inner, n = name](Component& c, FieldVisitor& v) {
+      v.visit(n, (static_cast<T&>(c).*outer).*inner);
+    };
+    t_.fields.push_back({std::move(name), std::move(visit)});
+    return *this;
+  }
   template <class Base>
   TypeBuilder& op(std::string name, void (Base::*fn)()) {
     t_.operations[std::move(name)].call = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };

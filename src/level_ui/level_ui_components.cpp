@@ -1,0 +1,16 @@
+#include "level_ui/level_ui_components.h"
+
+#include "level_ui/sound_contr.h"
+#include "level_ui/ui_controller.h"
+#include "platform/core/component_type.h"
+#include "prefs/first_run_defaults.h"
+
+namespace nl {
+
+void registerLevelUiComponents(ComponentRegistry &registry) {
+  registry.add<UIController>();
+  registry.add<SoundContr>();
+  registry.add<FirstRunDefaults>();
+}
+
+} // namespace nl
