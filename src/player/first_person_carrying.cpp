@@ -1,15 +1,204 @@
 // Carrying and throwing of the player: the pick probe, picking up, the carry
-// follow, the throw charge and the throw. These are the frame-step and
-// button entry points; the carrying feature gives them their behaviour, and
-// until it is built they do nothing.
+// follow, the throw charge and the throw.
 
+#include "level_ui/ui_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/log.h"
+#include "platform/core/sequence.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
 #include "player/first_person_controller.h"
 
 namespace nl {
 
-void FirstPersonController::ProbePickable() {}
-void FirstPersonController::CarryFollow() {}
-void FirstPersonController::DropButtonDown() {}
-void FirstPersonController::DropButtonUp() {}
+namespace {
 
-} // namespace nl
+constexpr float kPickReach = 2.8f;  // m along the look ray
+
+// Rigid-body settings while carried: heavy damping and no weight, so the
+// object hangs at the hand yet still collides with the house.
+constexpr float kCarriedAngularDrag = 10;
+constexpr float kCarriedDrag = 10;
+constexpr float kCarriedMass = 0;
+// And after a throw: a plain loose object.
+constexpr float kThrownAngularDrag = 0;
+constexpr float kThrownDrag = 0.05f;
+constexpr float kThrownMass = 1;
+
+constexpr float kFollowSpeed = 3;        // m/s back towards the hand point
+constexpr float kSnapDistance = 3;       // m; knocked this far, it is put back at once
+constexpr float kRotationRate = 1.5f;    // slerp factor per second of game time
+constexpr float kSamePosition = 1e-10f;  // squared m
+constexpr float kSameRotation = 0.999999f;
+
+constexpr float kMeterMax = 2.3f;
+constexpr float kMeterStep = 0.07f;  // meter change per frame
+// A wait this short ends on the next frame, whatever the frame time.
+constexpr float kMeterWaitShare = 0.01f;
+
+constexpr float kThrowHorizontalGain = 10;
+constexpr float kThrowLift = 5;
+
+template <class T>
+void setShown(T* widget, bool shown) {
+  if (widget) widget->gameObject().setActive(shown);
+}
+
+}  // namespace
+
+void FirstPersonController::ProbePickable() {
+  const PhysicsWorld* world = services().physics;
+  Button* pick = m_UiController ? m_UiController->pickButton : nullptr;
+  if (!world || !pick) return;
+  const auto hit = world->raycast(m_LookRay.origin, m_LookRay.direction, kPickReach, LayerMask{},
+                                  TriggerMode::Ignore);
+  if (!hit) {
+    m_LookHit = RaycastHit{};
+    setShown(pick, false);
+    return;
+  }
+  m_LookHit = *hit;
+  // Looking away to a wall keeps the last candidate and its button, so a
+  // click still takes the object last looked at.
+  GameObject& target = hit->gameObject();
+  if (!target.compareTag("Pick") || m_IsHolding) return;
+  m_PickedObject = &target;
+  setShown(pick, true);
+  if (!m_PickListenerAdded) {
+    pick->addClickListener([self = Ref<FirstPersonController>(this)] {
+      if (FirstPersonController* p = self.get()) p->PickUp();
+    });
+    m_PickListenerAdded = true;
+  }
+}
+
+void FirstPersonController::PickUp() {
+  if (!m_PickedObject || !m_HandPoint) {
+    log::warn("player: pick-up without a candidate object or a hand point");
+    return;
+  }
+  GameObject& picked = *m_PickedObject;
+  if (Rigidbody* body = picked.getComponent<Rigidbody>()) {
+    body->setAngularDrag(kCarriedAngularDrag);
+    body->setDrag(kCarriedDrag);
+    body->setUseGravity(false);
+    body->setMass(kCarriedMass);
+  }
+  m_IsHolding = true;
+  Transform& t = picked.transform();
+  t.setPosition(m_HandPoint->position());
+  t.setLocalRotation(m_HandPoint->rotation());
+  t.setParent(m_HandPoint->parent(), true);
+
+  m_PickListenerAdded = false;
+  Button* pick = m_UiController ? m_UiController->pickButton : nullptr;
+  if (pick) pick->removeAllClickListeners();
+  setShown(pick, false);
+  if (m_UiController) setShown(m_UiController->dropButton, true);
+  setShown(m_ThrowForceSlider, false);
+}
+
+// Acts only while the hand point's parent holds exactly the hand point and
+// one carried object; the physics keeps simulating the object, and this
+// pulls it back whenever something knocked it off the hand.
+void FirstPersonController::CarryFollow() {
+  if (!m_HandPoint || transform().childCount() == 0) return;
+  const Transform& holder = *transform().child(0);
+  if (holder.childCount() != 2) return;
+  Transform& carried = holder.child(0) == m_HandPoint ? *holder.child(1) : *holder.child(0);
+
+  const Vec3 hand = m_HandPoint->position();
+  const Quat handRotation = m_HandPoint->rotation();
+  const Vec3 offset = carried.position() - hand;
+  if (glm::dot(offset, offset) < kSamePosition &&
+      glm::dot(carried.rotation(), handRotation) > kSameRotation)
+    return;
+
+  carried.setPosition(moveTowards(carried.position(), hand, kFollowSpeed * time().deltaTime()));
+  // The factor grows with the time since the run began, so after the first
+  // two thirds of a second the object simply takes the hand's rotation.
+  const float factor = clampf(kRotationRate * static_cast<float>(time().time()), 0, 1);
+  carried.setRotation(glm::slerp(carried.rotation(), handRotation, factor));
+  if (glm::distance(carried.position(), hand) >= kSnapDistance) {
+    carried.setPosition(hand);
+    carried.setRotation(handRotation);
+  }
+}
+
+void FirstPersonController::DropButtonDown() {
+  if (m_IsCharging) return;
+  if (!m_ThrowForceSlider) {
+    log::warn("player: the drop button was pressed without a throw meter");
+    return;
+  }
+  m_ChargeRoutine = startSequence(ChargeThrowSequence());
+  setShown(m_ThrowForceSlider, true);
+}
+
+Sequence FirstPersonController::ChargeThrowSequence() {
+  m_IsCharging = true;
+  Slider& meter = *m_ThrowForceSlider;
+  meter.setValue(0);
+  bool goup = true;
+  while (meter.value() <= kMeterMax && goup) {
+    co_await WaitSeconds{time().deltaTime() * kMeterWaitShare};
+    meter.setValue(meter.value() + kMeterStep);
+    if (meter.value() >= kMeterMax) goup = false;
+  }
+  for (;;) {
+    if (meter.value() < 0 || goup) {
+      // Back at the bottom: a fresh run, whose handle the release will stop.
+      m_IsCharging = false;
+      m_ChargeRoutine = startSequence(ChargeThrowSequence());
+      co_return;
+    }
+    co_await WaitSeconds{time().deltaTime() * kMeterWaitShare};
+    meter.setValue(meter.value() - kMeterStep);
+    if (meter.value() <= 0) goup = true;
+  }
+}
+
+void FirstPersonController::DropButtonUp() {
+  stopSequence(m_ChargeRoutine);
+  m_IsCharging = false;
+  if (m_ThrowForceSlider) m_ThrowForce = m_ThrowForceSlider->value();
+  setShown(m_ThrowForceSlider, false);
+  ThrowHeld();
+}
+
+void FirstPersonController::ThrowHeld() {
+  // Without something in hand the candidate under the look ray would be
+  // flung from where it lies.
+  if (!m_IsHolding || !m_PickedObject) {
+    log::warn("player: a throw with nothing carried is ignored");
+    return;
+  }
+  GameObject& thrown = *m_PickedObject;
+  Rigidbody* body = thrown.getComponent<Rigidbody>();
+  if (body) {
+    body->setUseGravity(true);
+    body->setMass(kThrownMass);
+    body->setDrag(kThrownDrag);
+    body->setAngularDrag(kThrownAngularDrag);
+  }
+  m_IsHolding = false;
+  if (m_EffectsSource && m_ThrowSound) m_EffectsSource->playOneShot(m_ThrowSound);
+  thrown.transform().setParent(nullptr, true);
+  if (body && m_PlayerCamera) {
+    const Vec3 f = m_PlayerCamera->transform().forward();
+    body->addImpulse(
+        Vec3(f.x * kThrowHorizontalGain, f.y + kThrowLift, f.z * kThrowHorizontalGain) *
+        m_ThrowForce);
+  }
+  m_PickListenerAdded = false;
+  if (m_UiController) setShown(m_UiController->dropButton, false);
+}
+
+}  // namespace nl

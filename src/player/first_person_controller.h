@@ -205,6 +205,14 @@ private:
   void ProbeLock();
   void CarryFollow();
 
+  // Carrying and throwing (first_person_carrying.cpp).
+  /// Click listener of the pick button: takes the object under the look ray in hand.
+  void PickUp();
+  /// Lets go of the carried object with the captured m_ThrowForce.
+  void ThrowHeld();
+  /// Sweeps the throw meter up and down by 0.07 a frame until stopped.
+  Sequence ChargeThrowSequence();
+
   SequenceHandle jumpBobRoutine_;
   Vec3 pushVelocity_{0}; ///< Capsule velocity as the current move began (m/s).
 };

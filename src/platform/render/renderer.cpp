@@ -6,6 +6,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <unordered_map>
@@ -29,6 +30,7 @@ struct Renderer::Targets {
     gl::Target target;
   };
   std::unordered_map<std::uint64_t, Entry> bySerial;
+  gl::Target scaledView;  ///< The main view when drawn below full resolution.
 };
 
 Renderer::Renderer()
@@ -48,6 +50,14 @@ Renderer::Result Renderer::create(const RendererOptions& options) {
   if (!r->scene_->init(error)) return {nullptr, error};
   r->ui_ = std::make_unique<UiPass>();
   if (!r->ui_->init(error)) return {nullptr, error};
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string gpu = name ? name : "";
+  r->softwareGl_ = gpu.find("llvmpipe") != std::string::npos ||
+                   gpu.find("softpipe") != std::string::npos ||
+                   gpu.find("Software") != std::string::npos;
+  r->setRenderScale(options.renderScale);
+  if (r->renderScale_ < 1)
+    log::info("3D view drawn at {:.0f} % resolution on {}", r->renderScale_ * 100, gpu);
   return {std::move(r), {}};
 }
 
@@ -105,7 +115,21 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (main) {
+  if (main && renderScale_ < 1) {
+    const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_));
+    const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_));
+    gl::Target& view = targets_->scaledView;
+    if (view.resize(sw, sh)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, view.fbo.id());
+      scene_->draw(*content_, *main, sw, sh, counters_);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, view.fbo.id());
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+      scene_->draw(*content_, *main, width, height, counters_);
+    }
+  } else if (main) {
     scene_->draw(*content_, *main, width, height, counters_);
   } else {
     glViewport(0, 0, width, height);
@@ -167,6 +191,11 @@ std::string Renderer::saveScreenshot(const std::string& path) const {
 
 Vec2 Renderer::measureText(const UiText& t) {
   return layoutText(*atlas_, t, nullptr);
+}
+
+void Renderer::setRenderScale(float scale) {
+  if (scale <= 0) scale = softwareGl_ ? 0.5f : 1.0f;
+  renderScale_ = clampf(scale, 0.25f, 1.0f);
 }
 
 void Renderer::invalidateStaticBatches() {

@@ -25,6 +25,10 @@ struct RendererOptions {
   std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   /// Ambient light and fog for scenes without a RenderSettings component.
   SceneLook defaultLook;
+  /// Resolution of the 3D view against the window's; the UI is always drawn
+  /// at full resolution. 0 picks 1 on a GPU and 0.5 on a software rasteriser
+  /// (Mesa's llvmpipe), where every pixel costs CPU time. [Limit: 0 or 0.25..1]
+  float renderScale = 0;
 };
 
 class Renderer {
@@ -56,8 +60,13 @@ class Renderer {
 
   /// CPU time spent in render() per frame (ms); GPU work finishes at the swap.
   const FrameStats& cpuTimes() const { return cpuTimes_; }
+  /// Starts the timings afresh (after loading, say).
+  void resetCpuTimes() { cpuTimes_.reset(); }
   /// Draw calls, triangles and lights of the last frame.
   const RenderCounters& counters() const { return counters_; }
+  /// See RendererOptions::renderScale (0 picks again). [Limit: 0 or 0.25..1]
+  void setRenderScale(float scale);
+  float renderScale() const { return renderScale_; }
   /// Merges the static geometry again on the next frame.
   void invalidateStaticBatches();
 
@@ -74,6 +83,8 @@ class Renderer {
   std::unique_ptr<FrameContent> content_;
   FrameStats cpuTimes_;
   RenderCounters counters_;
+  float renderScale_ = 1;
+  bool softwareGl_ = false;
   int width_ = 0;
   int height_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -24,15 +26,15 @@ bool sameLook(const Material& a, const Material& b) {
 }
 
 // Frustum planes (normal pointing inwards, w the offset) of a view-projection matrix.
-std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+ScenePass::Frustum frustumPlanes(const Mat4& m) {
   const Mat4 t = glm::transpose(m);
-  std::array<Vec4, 6> p{t[3] + t[0], t[3] - t[0], t[3] + t[1],
-                        t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  ScenePass::Frustum p{t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                       t[3] - t[1], t[3] + t[2], t[3] - t[2]};
   for (Vec4& v : p) v /= glm::length(Vec3(v));
   return p;
 }
 
-bool sphereVisible(const std::array<Vec4, 6>& planes, const Vec3& c, float r) {
+bool sphereVisible(const ScenePass::Frustum& planes, const Vec3& c, float r) {
   for (const Vec4& p : planes)
     if (glm::dot(Vec3(p), c) + p.w < -r) return false;
   return true;
@@ -45,8 +47,16 @@ float maxComponent(const Vec3& v) {
 }  // namespace
 
 bool ScenePass::init(std::string& error) {
-  program_ = gl::Program::build("scene", shaders::kSceneVertex, shaders::kSceneFragment, error);
-  return static_cast<bool>(program_);
+  for (int i = 0; i < kPatterns; ++i) {
+    const std::string fragment =
+        "#version 330 core\n#define PATTERN " + std::to_string(i) + "\n" + shaders::kSceneFragment;
+    const std::string name =
+        "scene (" + std::string(surfacePatternName(static_cast<SurfacePattern>(i))) + ")";
+    programs_[static_cast<std::size_t>(i)] =
+        gl::Program::build(name, shaders::kSceneVertex, fragment.c_str(), error);
+    if (!programs_[static_cast<std::size_t>(i)]) return false;
+  }
+  return true;
 }
 
 void ScenePass::gather(const Scene* const* scenes, int count, const SceneLook& defaultLook,
@@ -149,6 +159,80 @@ const ScenePass::CachedMesh& ScenePass::gpuMesh(const std::shared_ptr<const Mesh
   return meshes_.emplace(mesh->serial(), std::move(c)).first->second;
 }
 
+namespace {
+
+constexpr float kMaxEdge = 0.9f;  ///< Longest edge of a lit static triangle (m).
+
+template <class V>
+V midpoint(const V& a, const V& b) {
+  V m{};
+  const auto* pa = reinterpret_cast<const float*>(&a);
+  const auto* pb = reinterpret_cast<const float*>(&b);
+  auto* pm = reinterpret_cast<float*>(&m);
+  for (std::size_t k = 0; k < sizeof(V) / sizeof(float); ++k) pm[k] = (pa[k] + pb[k]) * 0.5f;
+  return m;
+}
+
+float distance2(const float* a, const float* b) {
+  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+void ScenePass::subdivide(const Vertex& a, const Vertex& b, const Vertex& c,
+                          std::vector<Vertex>& out, int depth) {
+  // Light is worked out at the corners, so big faces are halved across their
+  // longest edge until a lamp's pool can show on them.
+  const float ab = distance2(a.pos, b.pos), bc = distance2(b.pos, c.pos),
+              ca = distance2(c.pos, a.pos);
+  const float longest = std::max(ab, std::max(bc, ca));
+  if (longest <= kMaxEdge * kMaxEdge || depth >= 14) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  if (longest == ab) {
+    const Vertex m = midpoint(a, b);
+    subdivide(a, m, c, out, depth + 1);
+    subdivide(m, b, c, out, depth + 1);
+  } else if (longest == bc) {
+    const Vertex m = midpoint(b, c);
+    subdivide(a, b, m, out, depth + 1);
+    subdivide(a, m, c, out, depth + 1);
+  } else {
+    const Vertex m = midpoint(c, a);
+    subdivide(a, b, m, out, depth + 1);
+    subdivide(m, b, c, out, depth + 1);
+  }
+}
+
+void ScenePass::weld(Batch& b) {
+  // Corners shared by neighbouring triangles are lit once: the vertex stage
+  // of a software rasteriser runs on the calling thread.
+  struct Hash {
+    std::size_t operator()(const Vertex& v) const {
+      const auto* p = reinterpret_cast<const std::uint32_t*>(&v);
+      std::size_t h = 1469598103934665603ull;
+      for (std::size_t k = 0; k < sizeof(Vertex) / 4; ++k) h = (h ^ p[k]) * 1099511628211ull;
+      return h;
+    }
+  };
+  struct Same {
+    bool operator()(const Vertex& a, const Vertex& b) const {
+      return std::memcmp(&a, &b, sizeof(Vertex)) == 0;
+    }
+  };
+  std::unordered_map<Vertex, std::uint32_t, Hash, Same> seen;
+  std::vector<Vertex> unique;
+  b.indices.clear();
+  for (const Vertex& v : b.vertices) {
+    auto [it, fresh] = seen.emplace(v, static_cast<std::uint32_t>(unique.size()));
+    if (fresh) unique.push_back(v);
+    b.indices.push_back(it->second);
+  }
+  b.vertices = std::move(unique);
+}
+
 void ScenePass::rebuildStatic(const std::vector<MeshRenderer*>& renderers) {
   batches_.clear();
   ++staticRebuilds_;
@@ -170,12 +254,18 @@ void ScenePass::rebuildStatic(const std::vector<MeshRenderer*>& renderers) {
     const Mat4& world = t.localToWorld();
     const glm::mat3 normalWorld = glm::transpose(glm::inverse(glm::mat3(world)));
     const Mesh& mesh = *r->mesh();
-    const auto base = static_cast<std::uint32_t>(it->vertices.size());
-    for (std::size_t i = 0; i < mesh.positions().size(); ++i)
-      it->vertices.push_back(
-          meshVertex<Vertex>(mesh, i, &world, &normalWorld, t.lossyScale(), m.color));
-    for (std::uint32_t idx : mesh.indices()) it->indices.push_back(base + idx);
+    const Vec3 scale = t.lossyScale();
+    for (std::size_t i = 0; i + 2 < mesh.indices().size(); i += 3) {
+      const Vertex a =
+          meshVertex<Vertex>(mesh, mesh.indices()[i], &world, &normalWorld, scale, m.color);
+      const Vertex b =
+          meshVertex<Vertex>(mesh, mesh.indices()[i + 1], &world, &normalWorld, scale, m.color);
+      const Vertex c =
+          meshVertex<Vertex>(mesh, mesh.indices()[i + 2], &world, &normalWorld, scale, m.color);
+      subdivide(a, b, c, it->vertices, 0);
+    }
   }
+  for (Batch& b : batches_) weld(b);
   for (Batch& b : batches_) {
     b.gpu = upload(b.vertices, b.indices);
     b.vertices.clear();
@@ -201,13 +291,45 @@ void ScenePass::prepare(const FrameContent& content) {
   }
 }
 
-void ScenePass::setLook(const Material& m, const Vec3& texScale) {
-  program_.set("uColor", m.color);
-  program_.set("uTint", m.tint);
-  program_.set("uEmissive", m.emissive);
-  program_.set("uPattern", static_cast<int>(m.pattern));
-  program_.set("uPatternScale", m.scale);
-  program_.set("uTexScale", texScale);
+gl::Program& ScenePass::useProgram(SurfacePattern pattern) {
+  const auto i = static_cast<std::size_t>(pattern);
+  gl::Program& p = programs_[i < programs_.size() ? i : 0];
+  if (&p != current_) {
+    p.use();
+    current_ = &p;
+  }
+  if (programView_[i] != viewStamp_) {
+    programView_[i] = viewStamp_;
+    p.set("uViewProj", view_.viewProj);
+    p.set("uCameraPos", view_.eye);
+    p.set("uAmbient", Vec3(view_.look.ambient));
+    p.set("uFogColor", Vec3(view_.look.fogColor));
+    p.set("uFogDensity", view_.look.fog ? view_.look.fogDensity : 0.0f);
+    p.set("uLightCount", view_.lightCount);
+    p.setArray("uLightPos", view_.lightPos.data(), shaders::kMaxLights);
+    p.setArray("uLightColor", view_.lightColor.data(), shaders::kMaxLights);
+    p.setArray("uLightSpot", view_.lightSpot.data(), shaders::kMaxLights);
+  }
+  return p;
+}
+
+void ScenePass::setLook(gl::Program& p, const Material& m, const Vec3& texScale,
+                        const Mat4& model) {
+  // Highlight strength and tightness per pattern: wood and cloth barely shine.
+  struct Gloss {
+    float shine, shininess;
+  };
+  static constexpr std::array<Gloss, kPatterns> kGloss{
+      {{0.06f, 24}, {0.12f, 24}, {0.3f, 48}, {0.06f, 24}, {0.02f, 16}, {0.9f, 96}, {0.7f, 64}}};
+  const Gloss g = kGloss[static_cast<std::size_t>(m.pattern) % kGloss.size()];
+  p.set("uShine", g.shine);
+  p.set("uShininess", g.shininess);
+  p.set("uModel", model);
+  p.set("uColor", m.color);
+  p.set("uTint", m.tint);
+  p.set("uEmissive", m.emissive);
+  p.set("uPatternScale", m.scale);
+  p.set("uTexScale", texScale);
 }
 
 void ScenePass::drawMesh(const GpuMesh& mesh, bool doubleSided, RenderCounters& counters) {
@@ -240,12 +362,11 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  program_.use();
-  program_.set("uViewProj", viewProj);
-  program_.set("uCameraPos", eye);
-  program_.set("uAmbient", Vec3(content.look.ambient));
-  program_.set("uFogColor", Vec3(content.look.fogColor));
-  program_.set("uFogDensity", content.look.fog ? content.look.fogDensity : 0.0f);
+  ++viewStamp_;
+  current_ = nullptr;
+  view_.viewProj = viewProj;
+  view_.eye = eye;
+  view_.look = content.look;
 
   // Directional lights first, then the lamps whose reach comes nearest the camera.
   std::vector<std::pair<float, const Light*>> ranked;
@@ -262,75 +383,82 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
   std::sort(ranked.begin(), ranked.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   const int lightCount = std::min(static_cast<int>(ranked.size()), shaders::kMaxLights);
-  std::array<Vec4, shaders::kMaxLights> pos{}, col{}, spot{};
+  view_.lightCount = lightCount;
   for (int i = 0; i < lightCount; ++i) {
     const Light& l = *ranked[static_cast<std::size_t>(i)].second;
     const LightType type = l.lightType();
     const Vec3 fwd = l.transform().forward();
-    const Vec3 linear = glm::pow(glm::max(Vec3(l.color), Vec3(0)), Vec3(2.2f)) * l.intensity;
+    const Vec3 linear = Vec3(l.color) * Vec3(l.color) * l.intensity;
     const auto k = static_cast<std::size_t>(i);
-    pos[k] = type == LightType::Directional
-                 ? Vec4(fwd, 0)
-                 : Vec4(l.transform().position(), type == LightType::Spot ? 2 : 1);
-    col[k] = Vec4(linear, l.range);
-    spot[k] = Vec4(fwd, std::cos(glm::radians(l.spotAngle * 0.5f)));
+    // Directional: w 0 and xyz towards the light. Non-spots get a cone that never fades.
+    view_.lightPos[k] =
+        type == LightType::Directional ? Vec4(-fwd, 0) : Vec4(l.transform().position(), 1);
+    view_.lightColor[k] =
+        Vec4(linear, type == LightType::Directional ? 0.0f : 1.0f / (l.range * l.range));
+    // A spot fades from its edge (cos of the half angle) to 30 % of the way
+    // in: clamp((c - outer) * steep) = clamp(dot(-l, axis * steep) - outer * steep).
+    view_.lightSpot[k] = Vec4(0, 0, 0, -1);
+    if (type == LightType::Spot) {
+      const float outer = std::cos(glm::radians(l.spotAngle * 0.5f));
+      const float steep = 1.0f / std::max(1e-4f, (1.0f - outer) * 0.3f);
+      view_.lightSpot[k] = Vec4(fwd * steep, outer * steep);
+    }
   }
-  program_.set("uLightCount", lightCount);
-  program_.setArray("uLightPos", pos.data(), shaders::kMaxLights);
-  program_.setArray("uLightColor", col.data(), shaders::kMaxLights);
-  program_.setArray("uLightSpot", spot.data(), shaders::kMaxLights);
   counters.lights = std::max(counters.lights, lightCount);
 
-  program_.set("uModel", Mat4(1));
-  for (const Batch& b : batches_) {
-    if (!mask.contains(b.layer)) continue;
-    setLook(b.look, Vec3(1));
-    drawMesh(b.gpu, b.look.doubleSided, counters);
-  }
+  std::vector<SeeThrough> seeThrough;
+  drawOpaque(content, mask, planes, eye, &seeThrough, counters);
+  glDepthMask(GL_FALSE);
 
-  struct Item {
-    const MeshRenderer* renderer;
-    Material look;
-    float distance;
-  };
-  std::vector<Item> seeThrough;
-  auto visible = [&](const MeshRenderer& r, const Mesh& mesh) {
-    const Transform& t = r.transform();
-    const Vec3 center = t.transformPoint((mesh.boundsMin() + mesh.boundsMax()) * 0.5f);
-    return sphereVisible(planes, center, mesh.boundingRadius() * maxComponent(t.lossyScale()));
-  };
-  auto drawOne = [&](const MeshRenderer& r, const Material& m) {
-    const CachedMesh& g = gpuMesh(r.mesh());
-    program_.set("uModel", r.transform().localToWorld());
-    setLook(m, g.hasUvs ? Vec3(1) : r.transform().lossyScale());
-    drawMesh(g.gpu, m.doubleSided, counters);
-  };
-  for (const MeshRenderer* r : content.dynamicRenderers) {
-    if (!mask.contains(r->gameObject().layer()) || !visible(*r, *r->mesh())) continue;
-    const Material m = r->material();
-    if (m.transparent()) {
-      seeThrough.push_back({r, m, glm::length(r->transform().position() - eye)});
-      continue;
-    }
-    drawOne(*r, m);
-  }
   for (const MeshRenderer* r : content.staticRenderers) {
     const Material m = r->material();
-    if (!m.transparent() || !mask.contains(r->gameObject().layer()) || !visible(*r, *r->mesh()))
+    if (!m.transparent() || !mask.contains(r->gameObject().layer()) || !visible(*r, planes))
       continue;
     seeThrough.push_back({r, m, glm::length(r->transform().position() - eye)});
   }
   if (!seeThrough.empty()) {
     std::sort(seeThrough.begin(), seeThrough.end(),
-              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+              [](const SeeThrough& a, const SeeThrough& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Item& it : seeThrough) drawOne(*it.renderer, it.look);
-    glDepthMask(GL_TRUE);
+    for (const SeeThrough& it : seeThrough) drawOne(*it.renderer, it.look, counters);
     glDisable(GL_BLEND);
   }
+  glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+bool ScenePass::visible(const MeshRenderer& r, const Frustum& planes) const {
+  const Mesh& mesh = *r.mesh();
+  const Transform& t = r.transform();
+  const Vec3 center = t.transformPoint((mesh.boundsMin() + mesh.boundsMax()) * 0.5f);
+  return sphereVisible(planes, center, mesh.boundingRadius() * maxComponent(t.lossyScale()));
+}
+
+void ScenePass::drawOne(const MeshRenderer& r, const Material& m, RenderCounters& counters) {
+  const CachedMesh& g = gpuMesh(r.mesh());
+  setLook(useProgram(m.pattern), m, g.hasUvs ? Vec3(1) : r.transform().lossyScale(),
+          r.transform().localToWorld());
+  drawMesh(g.gpu, m.doubleSided, counters);
+}
+
+void ScenePass::drawOpaque(const FrameContent& content, LayerMask mask, const Frustum& planes,
+                           const Vec3& eye, std::vector<SeeThrough>* seeThrough,
+                           RenderCounters& counters) {
+  for (const Batch& b : batches_) {
+    if (!mask.contains(b.layer)) continue;
+    setLook(useProgram(b.look.pattern), b.look, Vec3(1), Mat4(1));
+    drawMesh(b.gpu, b.look.doubleSided, counters);
+  }
+  for (const MeshRenderer* r : content.dynamicRenderers) {
+    if (!mask.contains(r->gameObject().layer()) || !visible(*r, planes)) continue;
+    const Material m = r->material();
+    if (m.transparent()) {
+      if (seeThrough) seeThrough->push_back({r, m, glm::length(r->transform().position() - eye)});
+      continue;
+    }
+    drawOne(*r, m, counters);
+  }
 }
 
 }  // namespace nl

@@ -3,12 +3,14 @@
 // camera. Static renderers are merged per look into shared buffers, rebuilt
 // only when the set of static renderers (or one of them) changes.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/core/layers.h"
 #include "platform/render/frame_stats.h"
 #include "platform/render/gl_objects.h"
 #include "platform/render/material.h"
@@ -33,6 +35,8 @@ struct FrameContent {
 
 class ScenePass {
  public:
+  using Frustum = std::array<Vec4, 6>;
+
   [[nodiscard]] bool init(std::string& error);
 
   /// Collects what is shown in `scenes`; the look comes from the first
@@ -76,14 +80,42 @@ class ScenePass {
     GpuMesh gpu;
   };
 
+  struct SeeThrough {
+    const MeshRenderer* renderer;
+    Material look;
+    float distance;  ///< From the camera (m); drawn far to near.
+  };
+
   static GpuMesh upload(const std::vector<Vertex>& vertices,
                         const std::vector<std::uint32_t>& indices);
   const CachedMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh);
   void rebuildStatic(const std::vector<MeshRenderer*>& renderers);
-  void setLook(const Material& m, const Vec3& texScale);
+  static void weld(Batch& b);
+  static void subdivide(const Vertex& a, const Vertex& b, const Vertex& c, std::vector<Vertex>& out,
+                        int depth);
+  /// The program of a pattern, current and with this view's uniforms set.
+  gl::Program& useProgram(SurfacePattern pattern);
+  void setLook(gl::Program& p, const Material& m, const Vec3& texScale, const Mat4& model);
   void drawMesh(const GpuMesh& mesh, bool doubleSided, RenderCounters& counters);
+  bool visible(const MeshRenderer& r, const Frustum& planes) const;
+  void drawOne(const MeshRenderer& r, const Material& m, RenderCounters& counters);
+  /// Solid batches and dynamic renderers; see-through ones go to `seeThrough` if given.
+  void drawOpaque(const FrameContent& content, LayerMask mask, const Frustum& planes,
+                  const Vec3& eye, std::vector<SeeThrough>* seeThrough, RenderCounters& counters);
 
-  gl::Program program_;
+  static constexpr int kPatterns = 7;
+  std::array<gl::Program, kPatterns> programs_;
+  gl::Program* current_ = nullptr;
+  /// Uniforms shared by every draw of one view, set on each program at its first use.
+  struct View {
+    Mat4 viewProj{1};
+    Vec3 eye{0};
+    SceneLook look;
+    int lightCount = 0;
+    std::array<Vec4, 8> lightPos{}, lightColor{}, lightSpot{};
+  } view_;
+  std::array<unsigned, kPatterns> programView_{};
+  unsigned viewStamp_ = 0;
   std::unordered_map<std::uint64_t, CachedMesh> meshes_;
   std::vector<Batch> batches_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> staticSignature_;

@@ -2,6 +2,10 @@
 
 namespace nl::shaders {
 
+// Lighting runs per vertex: a software rasteriser (llvmpipe) pays for every
+// pixel of every light, and the low-poly look gains nothing from per-pixel
+// light. Large static faces are cut into small triangles when batched, so
+// pools of lamp light still fall softly across floors and walls.
 const char* const kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -11,48 +15,91 @@ layout(location = 4) in vec3 aTexNrm;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec3 uTexScale;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vTexPos;
-out vec3 vTexNrm;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = transpose(inverse(mat3(uModel))) * aNormal;
-  vColor = aColor;
-  vTexPos = aTexPos * uTexScale;
-  vTexNrm = aTexNrm;
-  gl_Position = uViewProj * w;
-}
-)";
-
-// Colours arrive as seen on screen; lighting and fog run in linear light and
-// the result is encoded back for the screen with a soft shoulder so bright
-// lamps glow instead of clipping.
-const char* const kSceneFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vTexPos;
-in vec3 vTexNrm;
-uniform vec4 uColor;
-uniform vec4 uTint;
-uniform vec3 uEmissive;
-uniform int uPattern;
-uniform float uPatternScale;
-uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
+uniform vec3 uAmbient;
+uniform float uShininess;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightColor[8];
 uniform vec4 uLightSpot[8];
+out vec3 vWorld;
+out vec4 vColor;
+out vec3 vTexPos;
+out vec3 vTexNrm;
+out vec3 vDiffuse;
+out vec3 vSpecular;
+out float vFacing;
+
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vec3 n = normalize(transpose(inverse(mat3(uModel))) * aNormal);
+  vColor = aColor;
+  vTexPos = aTexPos * uTexScale;
+  vTexNrm = aTexNrm;
+  vec3 v = normalize(uCameraPos - vWorld);
+  vFacing = dot(n, v);
+  // Only double-sided surfaces show their back; light them as seen.
+  n = vFacing < 0.0 ? -n : n;
+
+  // Up-facing surfaces catch a little more of the room's bounce light.
+  vec3 diffuse = uAmbient * uAmbient * (0.8 + 0.2 * n.y);
+  vec3 specular = vec3(0.0);
+  for (int i = 0; i < uLightCount; ++i) {
+    // Position w is 0 for a directional light (xyz then points at the light)
+    // and 1 otherwise; colour w holds 1 / range^2 (0 for directional lights).
+    vec3 d = uLightPos[i].xyz - vWorld * uLightPos[i].w;
+    float dl2 = max(dot(d, d), 1e-8);
+    vec3 l = d * inversesqrt(dl2);
+    float dl2w = dl2 * uLightPos[i].w;
+    float edge = clamp(1.0 - dl2w * uLightColor[i].w, 0.0, 1.0);
+    // Spots fade over the outer part of the cone: spot xyz is the axis times
+    // the fade's steepness and w its offset (0 and -1 for other lights).
+    float cone = clamp(dot(-l, uLightSpot[i].xyz) - uLightSpot[i].w, 0.0, 1.0);
+    float att = edge * edge * cone / (1.0 + 0.7 * dl2w);
+    float ndl = dot(n, l);
+    vec3 lc = uLightColor[i].rgb * att;
+    // A little wrap keeps faces turned just away from a lamp from going black.
+    diffuse += lc * clamp(ndl * 0.87 + 0.13, 0.0, 1.0);
+    float x = max(dot(n, normalize(l + v)), 0.0) * step(0.0, ndl);
+    specular += lc * (x / (uShininess - uShininess * x + x));  // Schlick's pow
+  }
+  vDiffuse = diffuse;
+  vSpecular = specular;
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Colours arrive as seen on screen; lighting and fog run in linear light
+// (gamma 2 keeps the conversions to a square and a square root) and the
+// result is encoded back with a soft shoulder so bright lamps glow instead of
+// clipping. There is one program per pattern, chosen by PATTERN, because a
+// software rasteriser runs every branch of an if for every pixel.
+const char* const kSceneFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec3 vTexPos;
+in vec3 vTexNrm;
+in vec3 vDiffuse;
+in vec3 vSpecular;
+in float vFacing;
+uniform vec4 uColor;
+uniform vec4 uTint;
+uniform vec3 uEmissive;
+uniform float uPatternScale;
+uniform float uShine;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
 out vec4 oColor;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+vec3 toLinear(vec3 c) { return c * c; }
+// Dave Hoskins' sine-free hash: a few multiplies, cheap on any rasteriser.
+float hash(vec2 p) {
+  vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+  p3 += dot(p3, p3.yzx + 33.33);
+  return fract((p3.x + p3.y) * p3.z);
+}
 float noise(vec2 p) {
   vec2 i = floor(p);
   vec2 f = fract(p);
@@ -69,112 +116,68 @@ float lines(float x, float w) {
 vec2 patternCoords() {
   vec3 n = abs(vTexNrm);
   vec3 p = vTexPos / uPatternScale;
-  if (n.y >= n.x && n.y >= n.z) return p.xz;
-  if (n.x >= n.z) return p.zy;
-  return p.xy;
+  bool up = n.y >= n.x && n.y >= n.z;
+  return up ? p.xz : (n.x >= n.z ? p.zy : p.xy);
 }
 
-// How much of the tint shows (0 base, 1 tint), and the surface's shine.
-float surface(vec2 uv, out float shine, out float shininess) {
-  shine = 0.06;
-  shininess = 24.0;
-  if (uPattern == 1) {  // wood: 0.18 m planks, staggered 1.6 m boards
-    float row = floor(uv.y / 0.18);
-    float along = uv.x + hash(vec2(row, 3.0)) * 7.0;
-    float board = floor(along / 1.6);
-    float tone = hash(vec2(row, board));
-    float grain = noise(vec2(along * 2.0, uv.y * 30.0));
-    float rings = 0.5 + 0.5 * sin(along * 9.0 + grain * 5.0 + tone * 20.0);
-    float seam = max(lines(uv.y / 0.18, 0.05), lines(along / 1.6, 0.006));
-    shine = 0.12;
-    return clamp(0.15 + 0.25 * tone + 0.2 * rings * grain + seam, 0.0, 1.0);
-  }
-  if (uPattern == 2) {  // tiles: 0.3 m squares
-    vec2 cell = floor(uv / 0.3);
-    float grout = max(lines(uv.x / 0.3, 0.05), lines(uv.y / 0.3, 0.05));
-    shine = 0.3 * (1.0 - grout);
-    shininess = 48.0;
-    return max(grout, 0.12 * hash(cell));
-  }
-  if (uPattern == 3) {  // wallpaper: 0.16 m stripes with a small diamond motif
-    float stripe = lines(uv.x / 0.16, 0.35);
-    vec2 m = fract(uv / vec2(0.16, 0.22) + vec2(0.5, 0.0)) - 0.5;
-    float motif = 1.0 - smoothstep(0.12, 0.12 + fwidth(uv.x) * 8.0, abs(m.x) + abs(m.y));
-    return clamp(0.35 * stripe + 0.3 * motif, 0.0, 1.0);
-  }
-  if (uPattern == 4) {  // fabric: fine weave
-    float warp = 0.5 + 0.5 * sin(uv.x * 380.0);
-    float weft = 0.5 + 0.5 * sin(uv.y * 380.0);
-    float fade = clamp(1.0 - fwidth(uv.x) * 120.0, 0.0, 1.0);
-    shine = 0.02;
-    return (0.25 * warp * weft + 0.15 * noise(uv * 9.0)) * fade + 0.1;
-  }
-  if (uPattern == 5) {  // glass: faint streaks
-    shine = 0.9;
-    shininess = 96.0;
-    return 0.2 * noise(vec2(uv.x * 3.0 + uv.y * 3.0, 0.5));
-  }
-  if (uPattern == 6) {  // metal: brushed along the first axis
-    shine = 0.7;
-    shininess = 64.0;
-    return 0.35 * noise(vec2(uv.x * 4.0, uv.y * 220.0));
-  }
+// How much of the tint shows (0 base, 1 tint); `gloss` scales the highlight.
+float surface(out float gloss) {
+  gloss = 1.0;
+#if PATTERN == 0
   return 0.0;
+#else
+  vec2 uv = patternCoords();
+#endif
+#if PATTERN == 1  // wood: 0.18 m planks, staggered 1.6 m boards
+  float row = floor(uv.y / 0.18);
+  float along = uv.x + hash(vec2(row, 3.0)) * 7.0;
+  float tone = hash(vec2(row, floor(along / 1.6)));
+  float grain = noise(vec2(along * 2.0, uv.y * 30.0));
+  float rings = 0.5 + 0.5 * sin(along * 9.0 + grain * 5.0 + tone * 20.0);
+  float seam = max(lines(uv.y / 0.18, 0.05), lines(along / 1.6, 0.006));
+  return clamp(0.15 + 0.25 * tone + 0.2 * rings * grain + seam, 0.0, 1.0);
+#elif PATTERN == 2  // tiles: 0.3 m squares
+  float grout = max(lines(uv.x / 0.3, 0.05), lines(uv.y / 0.3, 0.05));
+  gloss = 1.0 - grout;
+  return max(grout, 0.12 * hash(floor(uv / 0.3)));
+#elif PATTERN == 3  // wallpaper: 0.16 m stripes with a small diamond motif
+  float stripe = lines(uv.x / 0.16, 0.35);
+  vec2 m = fract(uv / vec2(0.16, 0.22) + vec2(0.5, 0.0)) - 0.5;
+  float motif = 1.0 - smoothstep(0.12, 0.12 + fwidth(uv.x) * 8.0, abs(m.x) + abs(m.y));
+  return clamp(0.35 * stripe + 0.3 * motif, 0.0, 1.0);
+#elif PATTERN == 4  // fabric: fine weave, fading out where it would shimmer
+  float weave = (0.5 + 0.5 * sin(uv.x * 380.0)) * (0.5 + 0.5 * sin(uv.y * 380.0));
+  float fade = clamp(1.0 - fwidth(uv.x) * 120.0, 0.0, 1.0);
+  return 0.25 * weave * fade + 0.1;
+#elif PATTERN == 5  // glass: faint streaks
+  return 0.2 * hash(floor(vec2(uv.x * 6.0 + uv.y * 6.0, 0.5)));
+#elif PATTERN == 6  // metal: brushed along the first axis
+  float brush = noise(vec2(uv.x * 4.0, uv.y * 220.0));
+  gloss = 0.6 + 0.8 * brush;
+  return 0.35 * brush;
+#endif
 }
 
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 toEye = uCameraPos - vWorld;
-  float dist = length(toEye);
-  vec3 v = toEye / max(dist, 1e-4);
-
-  float shine, shininess;
-  float t = surface(patternCoords(), shine, shininess);
+  float dist = length(uCameraPos - vWorld);
+  float gloss;
+  float t = surface(gloss);
   vec4 baseColor = vColor * uColor;
   vec3 tint = uTint.a > 0.0 ? uTint.rgb * vColor.rgb : baseColor.rgb * 0.55;
   vec3 albedo = toLinear(mix(baseColor.rgb, tint, t));
-
-  // Up-facing surfaces catch a little more of the room's bounce light.
-  vec3 diffuse = toLinear(uAmbient) * (0.8 + 0.2 * n.y);
-  vec3 specular = vec3(0.0);
-  for (int i = 0; i < uLightCount; ++i) {
-    vec3 l;
-    float att = 1.0;
-    if (uLightPos[i].w < 0.5) {
-      l = -uLightPos[i].xyz;
-    } else {
-      vec3 d = uLightPos[i].xyz - vWorld;
-      float dl = length(d);
-      l = d / max(dl, 1e-4);
-      float r = uLightColor[i].w;
-      float edge = clamp(1.0 - (dl * dl) / (r * r), 0.0, 1.0);
-      att = edge * edge / (1.0 + 0.7 * dl * dl);
-      if (uLightPos[i].w > 1.5) {
-        float c = dot(-l, uLightSpot[i].xyz);
-        float outer = uLightSpot[i].w;
-        att *= smoothstep(outer, outer + (1.0 - outer) * 0.3, c);
-      }
-    }
-    float ndl = dot(n, l);
-    // A little wrap keeps faces turned just away from a lamp from going black.
-    float lambert = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
-    vec3 lc = uLightColor[i].rgb * att;
-    diffuse += lc * lambert;
-    if (ndl > 0.0) specular += lc * shine * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
-  }
-  vec3 color = albedo * diffuse + specular + toLinear(uEmissive);
+  vec3 specular = vSpecular * (uShine * gloss);
+  vec3 color = albedo * vDiffuse + specular + toLinear(uEmissive);
 
   float alpha = baseColor.a;
-  if (uPattern == 5) {
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    alpha = clamp(min(alpha, 0.35) + fresnel * 0.5 + length(specular) * 0.5, 0.0, 0.85);
-  }
+#if PATTERN == 5
+  float edgeOn = 1.0 - abs(vFacing);
+  alpha = clamp(min(alpha, 0.35) + edgeOn * edgeOn * edgeOn * 0.5 + length(specular) * 0.5, 0.0, 0.85);
+#endif
 
   float f = uFogDensity * dist;
   color = mix(color, toLinear(uFogColor), 1.0 - exp(-f * f));
   color = color * (1.0 + color / 4.0) / (1.0 + color);
-  oColor = vec4(pow(color, vec3(1.0 / 2.2)), alpha);
+  oColor = vec4(sqrt(color), alpha);
 }
 )";
 

@@ -1,0 +1,151 @@
+// Frames per second at 1280 x 720 under llvmpipe: a furnished room (a few
+// hundred boxes, 8 lamps, HUD text) beside bare clear-and-swap frames. By
+// default the run is held to 2 CPU cores, the smallest machine we target;
+// NL_BENCH_CORES=N changes that (0: all cores).
+
+#include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "sample_room.h"
+#include "virtual_display.h"
+
+namespace {
+
+constexpr int kW = 1280;
+constexpr int kH = 720;
+
+nl::Window* window = nullptr;
+nl::Renderer* renderer = nullptr;
+
+void limitCores() {
+  const char* env = std::getenv("NL_BENCH_CORES");
+  const int cores = env ? std::atoi(env) : 2;
+  if (cores <= 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int i = 0; i < cores; ++i) CPU_SET(i, &set);
+  sched_setaffinity(0, sizeof(set), &set);
+  // llvmpipe sizes its thread pool from this, not from the affinity mask.
+  setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
+}
+
+void reportFps(benchmark::State& state) {
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const auto s = renderer->cpuTimes().summary();
+  state.counters["render_cpu_ms"] = s.meanMs;
+  state.counters["draw_calls"] = renderer->counters().drawCalls;
+}
+
+void BM_ClearAndSwap(benchmark::State& state) {
+  renderer->clear(kW, kH, {0.02f, 0.02f, 0.03f, 1});
+  window->swap();
+  renderer->resetCpuTimes();
+  for (auto _ : state) {
+    window->pollEvents([](const nl::WindowEvent&) {});
+    renderer->clear(kW, kH, {0.02f, 0.02f, 0.03f, 1});
+    window->swap();
+  }
+  reportFps(state);
+}
+
+void BM_FurnishedRoom(benchmark::State& state) {
+  nl::Engine engine;
+  engine.scenes().replaceActive(std::make_unique<nl::Scene>("room", -1, engine.services()));
+  const nl::testing::SampleRoom room = nl::testing::buildSampleRoom(
+      *engine.scenes().activeScene(), static_cast<int>(state.range(0)));
+  nl::UiDrawList ui;
+  const nl::UiStyle style;
+  ui.box({{24, kH - 96, 460, 72},
+          style.panel,
+          style.cornerRadius,
+          style.borderWidth,
+          style.panelBorder});
+  nl::UiImage bar;
+  bar.rect = {44, kH - 44, 420, 10};
+  bar.color = style.accent;
+  bar.fill = nl::UiFillMethod::Horizontal;
+  bar.fillAmount = 0.7f;
+  ui.image(bar);
+  nl::UiText t;
+  t.rect = {44, kH - 90, 420, 40};
+  t.text = "Find the key · Найди ключ · Βρες το κλειδί";
+  t.size = 24;
+  t.color = style.text;
+  ui.text(t);
+  ui.text("Level 3", 24, 20, 32, style.text);
+
+  renderer->setRenderScale(static_cast<float>(state.range(1)) / 100.0f);
+  nl::Transform& cam = room.camera->transform();
+  float yaw = 0;
+  renderer->render(engine.scenes(), &ui, kW, kH);
+  window->swap();
+  renderer->resetCpuTimes();
+  for (auto _ : state) {
+    // A slow look around, as a player would, so nothing is cached per view.
+    yaw += 0.5f;
+    cam.setEulerAngles({14, 12 + 25 * std::sin(yaw * 0.02f), 0});
+    window->pollEvents([](const nl::WindowEvent&) {});
+    renderer->render(engine.scenes(), &ui, kW, kH);
+    window->swap();
+  }
+  reportFps(state);
+  state.counters["boxes"] = room.boxes;
+  state.counters["lamps"] = room.lamps;
+  state.counters["triangles"] = renderer->counters().triangles;
+  state.counters["scale_pct"] = static_cast<double>(state.range(1));
+  renderer->setRenderScale(0);
+}
+
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+// Arguments: crates added to the room, 3D resolution in percent of 1280 x 720.
+BENCHMARK(BM_FurnishedRoom)
+    ->Args({60, 50})
+    ->Args({200, 50})
+    ->Args({60, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  limitCores();
+  std::string why;
+  auto display = nl::testing::VirtualDisplay::start(why);
+  if (!display) {
+    std::fprintf(stderr, "bench_render: no X server: %s\n", why.c_str());
+    return 1;
+  }
+  nl::WindowOptions o;
+  o.width = kW;
+  o.height = kH;
+  o.vsync = false;
+  o.resizable = false;
+  auto w = nl::Window::create(o);
+  if (!w.window) {
+    std::fprintf(stderr, "bench_render: %s\n", w.error.c_str());
+    return 1;
+  }
+  auto r = nl::Renderer::create();
+  if (!r.renderer) {
+    std::fprintf(stderr, "bench_render: %s\n", r.error.c_str());
+    return 1;
+  }
+  window = w.window.get();
+  renderer = r.renderer.get();
+  std::printf("GL: %s\n", window->glRenderer().c_str());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
