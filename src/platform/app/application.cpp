@@ -21,6 +21,8 @@
 #include "platform/nav/navigation.h"
 #include "platform/net/web_request.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_components.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/store/key_value_store.h"
@@ -180,6 +182,8 @@ std::string Application::configureServices() {
   registerAudioAssets(e.assets(), s_->contentDir);
   s_->animation = std::make_unique<AnimationSystem>(e.scenes());
   registerAnimationAssets(e.assets(), s_->contentDir);
+  registerRenderAssets(e.assets());
+  registerRenderAssets(e.assets());
 
   sv.ui = s_->ui.get();
   sv.input = s_->input.get();
@@ -213,6 +217,7 @@ std::optional<int> Application::openWindow() {
     return 1;
   }
   s_->renderer = std::move(r.renderer);
+  s_->engine->services().renderer = s_->renderer.get();
   s_->audio->setBackend(createOpenAlBackendOrNull());
   s_->ui->setWindowSize(Vec2(s_->window->width(), s_->window->height()));
   log::info("window {}x{} on {}", s_->window->width(), s_->window->height(),
