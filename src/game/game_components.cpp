@@ -1,9 +1,14 @@
 #include "game/game_components.h"
 
+#include "level_ui/level_ui_components.h"
 #include "platform/core/component_type.h"
+#include "player/player_components.h"
 
 namespace nl {
 
-void registerGameComponents(ComponentRegistry& /*registry*/) {}
+void registerGameComponents(ComponentRegistry& registry) {
+  registerPlayerComponents(registry);
+  registerLevelUiComponents(registry);
+}
 
 }  // namespace nl

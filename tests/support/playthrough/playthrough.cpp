@@ -13,6 +13,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_loader.h"
 #include "platform/core/log.h"
+#include "platform/house/house_builder.h"
 #include "platform/input/input.h"
 #include "platform/input/input_bindings.h"
 #include "platform/physics/character_controller.h"
@@ -142,6 +143,7 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   r.add<MeshCollider>();
   r.add<Rigidbody>();
   r.add<CharacterController>();
+  r.add<HouseBuilder>();
   r.add<FirstRunDefaults>();
   registerPlayerComponents(r);
   registerLevelUiComponents(r);
@@ -177,7 +179,12 @@ Playthrough::~Playthrough() {
 }
 
 void Playthrough::addScene(std::string_view name, std::string_view toml) {
-  std::ofstream(contentDir_ / "scenes" / (std::string(name) + ".toml")) << toml;
+  // The mirrored scenes are links to the real files: drop the link first, so
+  // the test's scene never overwrites the game's own.
+  const fs::path file = contentDir_ / "scenes" / (std::string(name) + ".toml");
+  std::error_code ec;
+  fs::remove(file, ec);
+  std::ofstream(file) << toml;
 }
 
 std::string Playthrough::load(std::string_view name) {
