@@ -179,6 +179,13 @@ public:
   // Level outcome (first_person_outcome.cpp).
   void GameOver();
   void WinGame();
+  // Win rules of the level table (level_outcome.h), called by the lock, the
+  // deactivate and activate buttons and the "Home" zone: each wins, or starts
+  // the level's scene, only in the levels whose task it is.
+  void LockOpenedRule();
+  void DeactivatedRule();
+  void ActivatedRule();
+  void HomeRule();
 
   void start() override;
   void update() override;
@@ -215,6 +222,12 @@ private:
 
   SequenceHandle jumpBobRoutine_;
   Vec3 pushVelocity_{0}; ///< Capsule velocity as the current move began (m/s).
+
+  // Level outcome (first_person_outcome.cpp).
+  Sequence WinWindowSequence();
+  Sequence CaughtSequence();
+  Sequence HorseSequence();
+  Sequence EndingSequence();
 };
 
 } // namespace nl

@@ -15,4 +15,4 @@ struct RunValues {
   static inline std::int32_t controlType = 0;
 };
 
-} // namespace nl
+}  // namespace nl

@@ -1,10 +1,10 @@
 #include "support/playthrough/playthrough.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "level_ui/level_ui_components.h"
 #include "platform/audio/audio_assets.h"
@@ -36,27 +36,24 @@ namespace fs = std::filesystem;
 // Feeds the held look deltas after Input has begun the frame (which clears
 // them).
 class Playthrough::Feeder : public Subsystem {
-public:
-  explicit Feeder(Input &input) : input_(input) {}
+ public:
+  explicit Feeder(Input& input) : input_(input) {}
   void beginFrame() override {
-    if (swipe.x != 0)
-      input_.addTouchDelta("Horizontal1", swipe.x);
-    if (swipe.y != 0)
-      input_.addTouchDelta("Vertical1", swipe.y);
+    if (swipe.x != 0) input_.addTouchDelta("Horizontal1", swipe.x);
+    if (swipe.y != 0) input_.addTouchDelta("Vertical1", swipe.y);
   }
   Vec2 swipe{0};
 
-private:
-  Input &input_;
+ private:
+  Input& input_;
 };
 
 namespace {
 
 fs::path freshRoot() {
   static std::atomic<int> counter{0};
-  fs::path p =
-      fs::temp_directory_path() / ("nl_play_" + std::to_string(::getpid()) +
-                                   "_" + std::to_string(counter++));
+  fs::path p = fs::temp_directory_path() /
+               ("nl_play_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
   fs::remove_all(p);
   fs::create_directories(p);
   return p;
@@ -64,26 +61,22 @@ fs::path freshRoot() {
 
 // A content folder that is the real one, except that its scene folder is
 // private so tests can add scenes.
-void mirrorContent(const fs::path &real, const fs::path &mirror) {
+void mirrorContent(const fs::path& real, const fs::path& mirror) {
   fs::create_directories(mirror / "scenes");
-  for (const auto &e : fs::directory_iterator(real)) {
-    if (e.path().filename() == "scenes")
-      continue;
-    fs::create_directory_symlink(fs::absolute(e.path()),
-                                 mirror / e.path().filename());
+  for (const auto& e : fs::directory_iterator(real)) {
+    if (e.path().filename() == "scenes") continue;
+    fs::create_directory_symlink(fs::absolute(e.path()), mirror / e.path().filename());
   }
-  if (!fs::exists(real / "scenes"))
-    return;
-  for (const auto &e : fs::directory_iterator(real / "scenes"))
-    fs::create_symlink(fs::absolute(e.path()),
-                       mirror / "scenes" / e.path().filename());
+  if (!fs::exists(real / "scenes")) return;
+  for (const auto& e : fs::directory_iterator(real / "scenes"))
+    fs::create_symlink(fs::absolute(e.path()), mirror / "scenes" / e.path().filename());
 }
 
-[[noreturn]] void setupFailed(const std::string &what) {
+[[noreturn]] void setupFailed(const std::string& what) {
   throw std::runtime_error("playthrough set-up: " + what);
 }
 
-} // namespace
+}  // namespace
 
 Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   log::setConsole(false);
@@ -96,20 +89,15 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   ui_ = std::make_unique<UiSystem>();
   ui_->setWindowSize(options_.window);
   engine_ = std::make_unique<Engine>(options_.seed);
-  Engine &e = *engine_;
+  Engine& e = *engine_;
   const fs::path config = contentDir_ / "config";
-  if (std::string err =
-          loadLayerTable((config / "layers.toml").string(), e.layers());
-      !err.empty())
+  if (std::string err = loadLayerTable((config / "layers.toml").string(), e.layers()); !err.empty())
     setupFailed(err);
   PhysicsSettingsResult physics =
       loadPhysicsSettings((config / "physics.toml").string(), e.layers());
-  if (!physics.error.empty())
-    setupFailed(physics.error);
-  InputConfigResult bindings =
-      loadInputConfig((config / "input.toml").string());
-  if (!bindings.ok())
-    setupFailed(bindings.error);
+  if (!physics.error.empty()) setupFailed(physics.error);
+  InputConfigResult bindings = loadInputConfig((config / "input.toml").string());
+  if (!bindings.ok()) setupFailed(bindings.error);
 
   input_ = std::make_unique<Input>(&e.time());
   input_->setUi(ui_.get());
@@ -119,7 +107,7 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   store_ = std::make_unique<KeyValueStore>(dataDir_);
   feeder_ = std::make_unique<Feeder>(*input_);
 
-  Services &sv = e.services();
+  Services& sv = e.services();
   sv.ui = ui_.get();
   sv.input = input_.get();
   sv.physics = physics_.get();
@@ -131,7 +119,7 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   e.addSubsystem(*physics_);
   e.addSubsystem(*audio_);
 
-  ComponentRegistry &r = e.registry();
+  ComponentRegistry& r = e.registry();
   registerUiComponents(r);
   registerInputComponents(r);
   registerRenderComponents(r);
@@ -147,17 +135,14 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   r.add<FirstRunDefaults>();
   registerPlayerComponents(r);
   registerLevelUiComponents(r);
-  if (options_.registerExtra)
-    options_.registerExtra(r);
+  if (options_.registerExtra) options_.registerExtra(r);
   registerAudioAssets(e.assets(), contentDir_.string());
   registerRenderAssets(e.assets());
 
-  loader_ = std::make_unique<ContentLoader>(contentDir_.string(), r, e.assets(),
-                                            e.layers());
+  loader_ = std::make_unique<ContentLoader>(contentDir_.string(), r, e.assets(), e.layers());
   std::vector<std::string> buildList;
   if (fs::exists(contentDir_ / "scenes" / "build.toml")) {
-    if (auto err = loader_->loadBuildList(buildList))
-      setupFailed(err->text());
+    if (auto err = loader_->loadBuildList(buildList)) setupFailed(err->text());
   }
   e.scenes().setSource(loader_.get());
   e.scenes().setBuildList(buildList);
@@ -191,19 +176,18 @@ std::string Playthrough::load(std::string_view name) {
   return engine_->scenes().loadNow(name);
 }
 
-Scene &Playthrough::scene() const {
-  Scene *s = engine_->scenes().activeScene();
-  if (!s)
-    setupFailed("no scene loaded");
+Scene& Playthrough::scene() const {
+  Scene* s = engine_->scenes().activeScene();
+  if (!s) setupFailed("no scene loaded");
   return *s;
 }
 
-GameObject *Playthrough::find(std::string_view path) const {
+GameObject* Playthrough::find(std::string_view path) const {
   return scene().find(path);
 }
 
-FirstPersonController *Playthrough::player() const {
-  GameObject *p = scene().findWithTag("Player");
+FirstPersonController* Playthrough::player() const {
+  GameObject* p = scene().findWithTag("Player");
   return p ? p->getComponent<FirstPersonController>() : nullptr;
 }
 
@@ -211,34 +195,37 @@ void Playthrough::holdAxis(std::string_view axis, float value) {
   input_->setAxisSource(this, axis, value);
 }
 
-void Playthrough::releaseAxes() { input_->clearAxisSources(this); }
+void Playthrough::releaseAxes() {
+  input_->clearAxisSources(this);
+}
 
 void Playthrough::holdSwipe(Vec2 deltaPerFrame) {
   feeder_->swipe = deltaPerFrame;
 }
 
-void Playthrough::keyDown(std::string_view key) { input_->onKey(key, true); }
-void Playthrough::keyUp(std::string_view key) { input_->onKey(key, false); }
+void Playthrough::keyDown(std::string_view key) {
+  input_->onKey(key, true);
+}
+void Playthrough::keyUp(std::string_view key) {
+  input_->onKey(key, false);
+}
 
-Button *Playthrough::shownButton(std::string_view name) const {
-  for (Button *b : ui_->findButtons(name))
-    if (b->isInteractable())
-      return b;
+Button* Playthrough::shownButton(std::string_view name) const {
+  for (Button* b : ui_->findButtons(name))
+    if (b->isInteractable()) return b;
   return nullptr;
 }
 
 bool Playthrough::press(std::string_view buttonName) {
-  Button *b = shownButton(buttonName);
-  if (!b)
-    return false;
+  Button* b = shownButton(buttonName);
+  if (!b) return false;
   b->press();
   return b->isPressed();
 }
 
 bool Playthrough::release(std::string_view buttonName, bool click) {
-  for (Button *b : ui_->findButtons(buttonName)) {
-    if (!b->isPressed())
-      continue;
+  for (Button* b : ui_->findButtons(buttonName)) {
+    if (!b->isPressed()) continue;
     b->release(click);
     return true;
   }
@@ -249,16 +236,14 @@ bool Playthrough::click(std::string_view buttonName) {
   return press(buttonName) && release(buttonName, true);
 }
 
-void Playthrough::lookAt(const Vec3 &worldPoint) {
-  FirstPersonController *p = player();
-  if (!p || !p->m_PlayerCamera)
-    return;
-  Transform &body = p->transform();
-  Transform &camera = p->m_PlayerCamera->transform();
+void Playthrough::lookAt(const Vec3& worldPoint) {
+  FirstPersonController* p = player();
+  if (!p || !p->m_PlayerCamera) return;
+  Transform& body = p->transform();
+  Transform& camera = p->m_PlayerCamera->transform();
   const Vec3 d = worldPoint - camera.position();
   const float yaw = glm::degrees(std::atan2(d.x, d.z));
-  const float pitch =
-      glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+  const float pitch = glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
   body.setRotation(angleAxis(yaw, Vec3(0, 1, 0)));
   camera.setLocalRotation(angleAxis(-pitch, Vec3(1, 0, 0)));
   p->m_MouseLook.CaptureRotations(body, camera);
@@ -275,16 +260,13 @@ void Playthrough::seconds(float s) {
   frames(static_cast<int>(std::ceil(s / options_.frameTime - 1e-4f)));
 }
 
-bool Playthrough::runUntil(const std::function<bool()> &done,
-                           float maxSeconds) {
-  const int limit =
-      static_cast<int>(std::ceil(maxSeconds / options_.frameTime));
+bool Playthrough::runUntil(const std::function<bool()>& done, float maxSeconds) {
+  const int limit = static_cast<int>(std::ceil(maxSeconds / options_.frameTime));
   for (int i = 0; i < limit; ++i) {
     frames(1);
-    if (done())
-      return true;
+    if (done()) return true;
   }
   return false;
 }
 
-} // namespace nl
+}  // namespace nl

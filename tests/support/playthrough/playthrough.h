@@ -40,41 +40,43 @@ class PhysicsWorld;
 class UiSystem;
 
 class Playthrough {
-public:
+ public:
   struct Options {
     std::string contentDir = NL_SOURCE_CONTENT_DIR;
     std::uint64_t seed = 1;
-    float frameTime = 1.0f / 60.0f; ///< Unscaled frame length (s). [Limit: > 0]
-    Vec2 window{1920, 1080};        ///< Window size the UI lays out for (px).
+    float frameTime = 1.0f / 60.0f;  ///< Unscaled frame length (s). [Limit: > 0]
+    Vec2 window{1920, 1080};         ///< Window size the UI lays out for (px).
     /// Extra component types (beside the platform's and the game's).
-    std::function<void(ComponentRegistry &)> registerExtra;
+    std::function<void(ComponentRegistry&)> registerExtra;
   };
 
   Playthrough() : Playthrough(Options{}) {}
   explicit Playthrough(Options options);
   ~Playthrough();
-  Playthrough(const Playthrough &) = delete;
-  Playthrough &operator=(const Playthrough &) = delete;
+  Playthrough(const Playthrough&) = delete;
+  Playthrough& operator=(const Playthrough&) = delete;
 
   // Scenes.
   /// Writes `toml` as scene `name` in the private scene folder.
   void addScene(std::string_view name, std::string_view toml);
   /// Loads a scene now; returns the error, empty on success.
   [[nodiscard]] std::string load(std::string_view name);
-  Scene &scene() const;
+  Scene& scene() const;
   /// Shown object by name or path; null if none.
-  GameObject *find(std::string_view path) const;
+  GameObject* find(std::string_view path) const;
   /// The first component T on the object at `path`, or null.
-  template <class T> T *get(std::string_view path) const {
-    GameObject *o = find(path);
+  template <class T>
+  T* get(std::string_view path) const {
+    GameObject* o = find(path);
     return o ? o->getComponent<T>() : nullptr;
   }
   /// The first component T anywhere in the scene (hidden objects included).
-  template <class T> T *any() const {
+  template <class T>
+  T* any() const {
     return scene().findObjectOfType<T>(true);
   }
   /// The player controller on the object tagged "Player", or null.
-  FirstPersonController *player() const;
+  FirstPersonController* player() const;
 
   // Input, applied from the next frame on.
   /// Holds a virtual axis ("Horizontal", "Vertical", "Horizontal1", ...) until
@@ -95,31 +97,31 @@ public:
   /// Press and release at once.
   bool click(std::string_view buttonName);
   /// Turns the player's body (yaw) and camera (pitch) to look at a world point.
-  void lookAt(const Vec3 &worldPoint);
+  void lookAt(const Vec3& worldPoint);
 
   // Time.
   void frames(int n);
   void seconds(float s);
   /// Runs until `done` holds (checked after each frame) or `maxSeconds` pass.
-  bool runUntil(const std::function<bool()> &done, float maxSeconds);
+  bool runUntil(const std::function<bool()>& done, float maxSeconds);
 
   // Services.
-  Engine &engine() { return *engine_; }
-  Services &services() { return engine_->services(); }
-  KeyValueStore &store() { return *store_; }
-  Input &input() { return *input_; }
-  UiSystem &ui() { return *ui_; }
-  PhysicsWorld &physics() { return *physics_; }
-  AudioSystem &audio() { return *audio_; }
+  Engine& engine() { return *engine_; }
+  Services& services() { return engine_->services(); }
+  KeyValueStore& store() { return *store_; }
+  Input& input() { return *input_; }
+  UiSystem& ui() { return *ui_; }
+  PhysicsWorld& physics() { return *physics_; }
+  AudioSystem& audio() { return *audio_; }
   float frameTime() const { return options_.frameTime; }
-  const std::filesystem::path &dataDir() const { return dataDir_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
 
-private:
+ private:
   class Feeder;
-  Button *shownButton(std::string_view name) const;
+  Button* shownButton(std::string_view name) const;
 
   Options options_;
-  std::filesystem::path root_; ///< Private temp folder: data/ and content/.
+  std::filesystem::path root_;  ///< Private temp folder: data/ and content/.
   std::filesystem::path dataDir_;
   std::filesystem::path contentDir_;
   // Destroyed in reverse: scenes go first, while every service still exists.
@@ -133,4 +135,4 @@ private:
   std::unique_ptr<ContentLoader> loader_;
 };
 
-} // namespace nl
+}  // namespace nl

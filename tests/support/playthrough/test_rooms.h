@@ -26,24 +26,20 @@ prefab = "level_hud"
 
 /// The player standing on the floor at (x, z), looking along +Z.
 inline std::string player(float x = 0, float z = 0, float y = 0.92f) {
-  return "\n[[object]]\nname = \"Player\"\nprefab = \"player\"\nposition = [" +
-         std::to_string(x) + ", " + std::to_string(y) + ", " +
-         std::to_string(z) + "]\n";
+  return "\n[[object]]\nname = \"Player\"\nprefab = \"player\"\nposition = [" + std::to_string(x) +
+         ", " + std::to_string(y) + ", " + std::to_string(z) + "]\n";
 }
 
 /// A box collider (static unless `mass` > 0) of the given size, centred at `c`.
-inline std::string box(std::string_view name, float cx, float cy, float cz,
-                       float sx, float sy, float sz, float mass = 0) {
-  std::string s =
-      "\n[[object]]\nname = \"" + std::string(name) + "\"\nposition = [" +
-      std::to_string(cx) + ", " + std::to_string(cy) + ", " +
-      std::to_string(cz) +
-      "]\n  [[object.component]]\n  type = \"BoxCollider\"\n  size = [" +
-      std::to_string(sx) + ", " + std::to_string(sy) + ", " +
-      std::to_string(sz) + "]\n";
+inline std::string box(std::string_view name, float cx, float cy, float cz, float sx, float sy,
+                       float sz, float mass = 0) {
+  std::string s = "\n[[object]]\nname = \"" + std::string(name) + "\"\nposition = [" +
+                  std::to_string(cx) + ", " + std::to_string(cy) + ", " + std::to_string(cz) +
+                  "]\n  [[object.component]]\n  type = \"BoxCollider\"\n  size = [" +
+                  std::to_string(sx) + ", " + std::to_string(sy) + ", " + std::to_string(sz) +
+                  "]\n";
   if (mass > 0)
-    s += "  [[object.component]]\n  type = \"Rigidbody\"\n  mass = " +
-         std::to_string(mass) + "\n";
+    s += "  [[object.component]]\n  type = \"Rigidbody\"\n  mass = " + std::to_string(mass) + "\n";
   return s;
 }
 
@@ -52,4 +48,4 @@ inline std::string basicLevel(float x = 0, float z = 0) {
   return std::string(kFloor) + std::string(kHud) + player(x, z);
 }
 
-} // namespace nl::rooms
+}  // namespace nl::rooms
