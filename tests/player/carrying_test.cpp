@@ -335,5 +335,42 @@ TEST_F(PaneTest, BreakIsSilentWithoutAStoredVolume) {
   EXPECT_EQ(pane->breakSource->volume(), 0);
 }
 
+// --- the test house --------------------------------------------------------------
+
+// In level 1 the ball by the east window can be picked up and thrown through
+// the window's pane.
+TEST(CarryTestHouse, BallThrownThroughTheEastWindowBreaksItsPane) {
+  Playthrough play;
+  ASSERT_EQ(play.load("1"), "");
+  play.frames(10);
+  FirstPersonController* p = play.player();
+  ASSERT_NE(p, nullptr);
+  for (const char* name : {"Vase", "Book", "Bottle", "Ball", "Box"}) {
+    const GameObject* o = play.find(name);
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_TRUE(o->compareTag("Pick")) << name;
+    EXPECT_NE(o->getComponent<Rigidbody>(), nullptr) << name;
+  }
+  BreakGlassScript* pane = play.get<BreakGlassScript>("EastPane");
+  ASSERT_NE(pane, nullptr);
+
+  p->transform().setPosition(Vec3(9.0f, 0.92f, 5.0f));
+  play.physics().syncTransforms();
+  play.frames(30);
+  play.lookAt(play.find("Ball")->transform().position());
+  play.frames(2);
+  ASSERT_TRUE(play.click("PickButton"));
+  ASSERT_TRUE(p->m_IsHolding);
+  play.lookAt(pane->transform().position());
+  play.frames(5);
+  ASSERT_TRUE(play.press("DropButton"));
+  play.frames(10);
+  ASSERT_TRUE(play.release("DropButton"));
+  play.frames(30);
+  EXPECT_TRUE(pane->isBroken);
+  EXPECT_FALSE(pane->paneObject->activeSelf());
+  EXPECT_GT(play.find("Ball")->transform().position().x, 11) << "out through the window";
+}
+
 }  // namespace
 }  // namespace nl
