@@ -60,6 +60,13 @@ struct OutcomeTest : ::testing::Test {
   }
   void startRoom(int level) { start(std::to_string(level), rooms::basicLevel()); }
 
+  /// Puts the player (capsule centre) at (x, z) and lets the physics see it.
+  void moveTo(float x, float z) {
+    p->transform().setPosition(Vec3(x, 0.92f, z));
+    play.frames(3);
+  }
+  Vec3 at(std::string_view path) const { return play.find(path)->transform().position(); }
+
   bool won() const { return p->m_LevelWon; }
   bool winShown() const { return ui->winWindow->activeSelf(); }
   bool gameOverShown() const { return ui->gameOverWindow->activeSelf(); }
@@ -259,8 +266,9 @@ TEST_F(OutcomeTest, CatchWithNothingStoredStoresNothing) {
   EXPECT_EQ(completed(), std::nullopt);
 }
 
-// Level 3: the lit firecracker appears and the horse rears at once; 10 s
-// later the level is won and the firecracker is gone; the window follows.
+// Level 3, played: with the firecracker taken, the activate button at the
+// stall lights it and the horse rears at once; 10 s later the level is won
+// and the firecracker is gone; the window follows.
 TEST_F(OutcomeTest, HorseSceneOfLevelThree) {
   start("3");
   GameObject* firecracker = p->m_ActivationObject;
@@ -270,7 +278,12 @@ TEST_F(OutcomeTest, HorseSceneOfLevelThree) {
   ASSERT_NE(horse, nullptr);
   EXPECT_FALSE(horse->getBool("HorseFear"));
 
-  p->ActivatedRule();
+  const Vec3 item = at("ItemForActivate");
+  moveTo(item.x, item.z - 0.3f);
+  ASSERT_TRUE(p->m_HasActivationItem);
+  const Vec3 zone = at("ActivateObj");
+  moveTo(zone.x, zone.z);
+  ASSERT_TRUE(play.click("ActivateButton"));
   EXPECT_TRUE(firecracker->activeSelf());
   EXPECT_TRUE(horse->getBool("HorseFear"));
   play.seconds(0.5f);
@@ -285,6 +298,81 @@ TEST_F(OutcomeTest, HorseSceneOfLevelThree) {
   play.seconds(4.8f);
   EXPECT_FALSE(winShown());
   play.seconds(0.3f);
+  EXPECT_TRUE(winShown());
+}
+
+// Level 13, played: home without the loot does nothing; with it, the ending
+// shows at once and the HUD clears but for hudElement7; the win comes 10 s
+// later and the window 5 s after. The last level's next-level button leads
+// to the main menu.
+TEST_F(OutcomeTest, EndingOfTheLastLevel) {
+  start("13");
+  GameObject* ending = p->m_EndingObject;
+  ASSERT_NE(ending, nullptr);
+  EXPECT_FALSE(ending->activeSelf());
+
+  const Vec3 home = at("Home");
+  moveTo(home.x, home.z);
+  EXPECT_FALSE(ending->activeSelf()) << "no loot, no ending";
+  const Vec3 loot = at("Loot");
+  moveTo(loot.x, loot.z - 0.6f);
+  ASSERT_TRUE(p->m_HasLoot);
+  moveTo(home.x, home.z);
+  EXPECT_TRUE(ending->activeSelf());
+  for (GameObject* o : {ui->hudElement1, ui->hudElement2, ui->hudElement3, ui->hudElement4,
+                        ui->hudElement5, ui->hudElement6})
+    EXPECT_FALSE(o->activeSelf()) << o->name();
+  EXPECT_TRUE(ui->hudElement7->activeSelf());
+  play.seconds(9.7f);
+  EXPECT_FALSE(won());
+  play.seconds(0.3f);
+  EXPECT_TRUE(won());
+  EXPECT_EQ(completed(), 13);
+  play.seconds(4.8f);
+  EXPECT_FALSE(winShown());
+  play.seconds(0.3f);
+  EXPECT_TRUE(winShown());
+
+  RunValues::levelToLoad = 13;
+  EXPECT_TRUE(play.click("NextLevelButton"));
+  play.frames(1);
+  EXPECT_EQ(RunValues::levelToLoad, 13) << "after the last level the menu follows";
+}
+
+// Level 10, played: the key from the desk opens the back-room padlock,
+// which wins the level; the win window waits 10 s.
+TEST_F(OutcomeTest, LockOfLevelTen) {
+  start("10");
+  const Vec3 key = at("Key");
+  moveTo(key.x, key.z - 0.5f);
+  ASSERT_TRUE(p->m_HasKey);
+  const Vec3 lock = at("BackRoomDoor/Hinge/Lock");
+  moveTo(lock.x, lock.z - 1.2f);
+  play.lookAt(lock);
+  play.frames(2);
+  ASSERT_TRUE(play.click("OpenLockButton"));
+  play.frames(1);
+  EXPECT_TRUE(won());
+  EXPECT_EQ(completed(), 10);
+  play.seconds(9.8f);
+  EXPECT_FALSE(winShown());
+  play.seconds(0.3f);
+  EXPECT_TRUE(winShown());
+}
+
+// A catch during a scene does not stop it: the later win still records the
+// level and shows its window beside the game-over window.
+TEST_F(OutcomeTest, CatchDuringTheEndingStillWins) {
+  start("13");
+  p->m_HasLoot = true;
+  p->HomeRule();
+  play.seconds(2);
+  p->GameOver();
+  play.seconds(8.3f);
+  EXPECT_TRUE(won());
+  EXPECT_EQ(completed(), 13);
+  play.seconds(5);
+  EXPECT_TRUE(gameOverShown());
   EXPECT_TRUE(winShown());
 }
 
