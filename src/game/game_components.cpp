@@ -1,5 +1,6 @@
 #include "game/game_components.h"
 
+#include "ads/ad_components.h"
 #include "level_ui/level_ui_components.h"
 #include "platform/core/component_type.h"
 #include "player/player_components.h"
@@ -9,6 +10,7 @@ namespace nl {
 void registerGameComponents(ComponentRegistry& registry) {
   registerPlayerComponents(registry);
   registerLevelUiComponents(registry);
+  registerAdComponents(registry);
 }
 
 }  // namespace nl

@@ -13,7 +13,8 @@ enum class AdMoment {
                      ///< rewarded ads loaded.
   TimedInterstitial, ///< Level start, after the ghost-mode buttons are found:
                      ///< timed interstitial.
-  WindowChanged, ///< Right after a window was shown or hidden: banner request.
+  WindowOpened, ///< Right after a window was shown: banner request.
+  WindowHidden, ///< Right after a window was hidden: banner request.
   WindowClosed,  ///< A window was closed and the time scale is back at 1:
                  ///< interstitial.
   Restart,       ///< Restart, after the time scale is 1: interstitial request.
@@ -23,6 +24,13 @@ enum class AdMoment {
                     ///< interstitial.
   Continue, ///< The next-level action, after the time scale is 1: rewarded
             ///< video.
+  // The level advertising's own operations, called by name on UIController.
+  TimedShow,           ///< Show: the timed interstitial.
+  Commercial,          ///< ShowCommercial: an interstitial, always.
+  WatchRewardVideo,    ///< The ghost-mode offer (reward at once if ads are removed).
+  ShowRewardAd,        ///< The ghost-mode offer: the rewarded video, no condition.
+  LoadRewardEngineAd,  ///< Loads the engine rewarded video (also its retry).
+  LoadMediationReward, ///< Loads the mediation rewarded ad (also its retry).
 };
 
 class LevelAdvertising {

@@ -79,7 +79,13 @@ void UIController::describe(TypeBuilder<UIController> &b) {
       .op("RestartGame", &UIController::RestartGame)
       .op("ExitToMenu", &UIController::ExitToMenu)
       .op("ContinueGame", &UIController::ContinueGame)
-      .op("RateAppLink", &UIController::RateAppLink);
+      .op("RateAppLink", &UIController::RateAppLink)
+      .op("ShowCommercial", &UIController::ShowCommercial)
+      .op("WatchRewardVideo", &UIController::WatchRewardVideo)
+      .op("ShowRewardAd", &UIController::ShowRewardAd)
+      .op("Show", &UIController::Show)
+      .op("LoadRewardEngineAd", &UIController::LoadRewardEngineAd)
+      .op("LoadMediationReward", &UIController::LoadMediationReward);
 }
 
 // At creation, so that the object exists before any start-up looks for it.
@@ -137,7 +143,7 @@ void UIController::setWindow(GameObject *window, bool shown, bool updatePlayer,
                              float timeScale) {
   if (window)
     window->setActive(shown);
-  ad(AdMoment::WindowChanged);
+  ad(shown ? AdMoment::WindowOpened : AdMoment::WindowHidden);
   if (updatePlayer && player)
     player->UpdateSensitOptions();
   setTimeScale(timeScale);
@@ -184,6 +190,13 @@ void UIController::RateAppLink() {
   (void)services().urls->open(
       storePageUrl); // a refused or failed start is logged there
 }
+
+void UIController::ShowCommercial() { ad(AdMoment::Commercial); }
+void UIController::WatchRewardVideo() { ad(AdMoment::WatchRewardVideo); }
+void UIController::ShowRewardAd() { ad(AdMoment::ShowRewardAd); }
+void UIController::Show() { ad(AdMoment::TimedShow); }
+void UIController::LoadRewardEngineAd() { ad(AdMoment::LoadRewardEngineAd); }
+void UIController::LoadMediationReward() { ad(AdMoment::LoadMediationReward); }
 
 void UIController::ad(AdMoment moment) {
   if (gAdvertising)

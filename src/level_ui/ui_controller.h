@@ -105,6 +105,14 @@ public:
   void ContinueGame();
   void RateAppLink();
 
+  // Level advertising (src/ads/): handed to the installed LevelAdvertising.
+  void ShowCommercial();
+  void WatchRewardVideo();
+  void ShowRewardAd();
+  void Show();
+  void LoadRewardEngineAd();
+  void LoadMediationReward();
+
   void awake() override;
   void start() override;
 
