@@ -2,6 +2,7 @@
 
 #include "ads/ad_components.h"
 #include "level_ui/level_ui_components.h"
+#include "menus/menus_components.h"
 #include "platform/core/component_type.h"
 #include "player/player_components.h"
 
@@ -10,6 +11,7 @@ namespace nl {
 void registerGameComponents(ComponentRegistry& registry) {
   registerPlayerComponents(registry);
   registerLevelUiComponents(registry);
+  registerMenuComponents(registry);
   registerAdComponents(registry);
 }
 

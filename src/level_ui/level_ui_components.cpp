@@ -1,5 +1,6 @@
 #include "level_ui/level_ui_components.h"
 
+#include "level_ui/local_script.h"
 #include "level_ui/sound_contr.h"
 #include "level_ui/ui_controller.h"
 #include "platform/core/component_type.h"
@@ -10,6 +11,7 @@ namespace nl {
 void registerLevelUiComponents(ComponentRegistry &registry) {
   registry.add<UIController>();
   registry.add<SoundContr>();
+  registry.add<LocalScript>();
   registry.add<FirstRunDefaults>();
 }
 

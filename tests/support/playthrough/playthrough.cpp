@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "level_ui/level_ui_components.h"
+#include "menus/menus_components.h"
 #include "platform/audio/audio_assets.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -135,6 +136,7 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   r.add<FirstRunDefaults>();
   registerPlayerComponents(r);
   registerLevelUiComponents(r);
+  registerMenuComponents(r);
   if (options_.registerExtra) options_.registerExtra(r);
   registerAudioAssets(e.assets(), contentDir_.string());
   registerRenderAssets(e.assets());
