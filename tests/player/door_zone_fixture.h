@@ -1,19 +1,13 @@
 #pragma once
-// A level for the door, lock, zone and hiding tests: the playthrough with
-// animators (doors swing through the door controller), and small scene
+// A level for the door, lock, zone and hiding tests, and small scene
 // builders that place the shipped prefabs.
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/anim/animation_system.h"
-#include "platform/anim/animator.h"
-#include "platform/anim/controller_loader.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/component_type.h"
 #include "platform/core/time.h"
 #include "player/first_person_controller.h"
 #include "prefs/prefs.h"
@@ -55,16 +49,8 @@ inline std::string room() {
 /// loop over a table).
 class Level {
  public:
-  Level() {
-    RunValues::controlType = 0;
-    registerAnimationAssets(play.engine().assets(), NL_SOURCE_CONTENT_DIR);
-    animation = std::make_unique<AnimationSystem>(play.engine().scenes());
-    play.engine().addSubsystem(*animation);
-  }
-  ~Level() {
-    RunValues::controlType = 0;
-    play.engine().removeSubsystem(*animation);
-  }
+  Level() { RunValues::controlType = 0; }
+  ~Level() { RunValues::controlType = 0; }
   Level(const Level&) = delete;
   Level& operator=(const Level&) = delete;
 
@@ -91,16 +77,8 @@ class Level {
     play.frames(3);
   }
 
-  std::unique_ptr<AnimationSystem> animation;  // destroyed after the playthrough's scenes
-  Playthrough play{options()};
+  Playthrough play;
   FirstPersonController* p = nullptr;
-
- private:
-  static Playthrough::Options options() {
-    Playthrough::Options o;
-    o.registerExtra = [](ComponentRegistry& r) { r.add<Animator>(); };
-    return o;
-  }
 };
 
 struct LevelTest : ::testing::Test, Level {};

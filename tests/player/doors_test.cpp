@@ -1,9 +1,17 @@
+#include <string>
+#include <vector>
+
 #include "door_zone_fixture.h"
 #include "level_ui/ui_controller.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "player/door_contr_script.h"
+#include "player/hiding_cam.h"
 #include "player/lock_control.h"
 
 namespace nl::testing {
@@ -207,6 +215,58 @@ TEST_F(DoorTest, EnemyZoneOpensLockedDoorsAndShutsOpenOnes) {
 
   walkTo(play.find("Ball")->transform(), 0, 0.5f);
   EXPECT_FALSE(locked->isOpen) << "only the enemy opens doors";
+}
+
+// --- the test house --------------------------------------------------------------
+
+// In level 1 a person takes the key from the chest, opens the kitchen's
+// lock (which wins the level), goes through the door, eats, and hides in
+// the bedroom's bed; nothing complains on the way.
+TEST(DoorsTestHouse, KeyLockedDoorFoodAndBed) {
+  Level t;
+  std::vector<std::string> problems;
+  log::Listener listen([&](log::Level level, std::string_view line) {
+    if (level >= log::Level::Warn) problems.emplace_back(line);
+  });
+  ASSERT_EQ(t.play.load("1"), "");
+  t.play.frames(10);
+  FirstPersonController* p = t.p = t.play.player();
+  ASSERT_NE(p, nullptr);
+  UIController& ui = *p->m_UiController;
+
+  t.moveTo(9.0f, 0.5f);
+  ASSERT_TRUE(p->m_HasKey) << "the key on the chest";
+
+  GameObject* kitchenDoor = t.play.find("KitchenDoor");
+  ASSERT_NE(kitchenDoor, nullptr);
+  auto* door = kitchenDoor->getComponent<DoorContrScript>();
+  ASSERT_FALSE(door->isUsable);
+  t.moveTo(2, 3.5f);
+  t.play.lookAt(kitchenDoor->transform().find("Hinge/Lock")->position());
+  t.play.frames(1);
+  ASSERT_TRUE(t.play.click("OpenLockButton"));
+  EXPECT_TRUE(door->isUsable);
+  EXPECT_TRUE(p->m_LevelWon) << "level 1 is won by its lock";
+  t.play.lookAt(Vec3(2, 1.6f, 5));
+  t.play.frames(1);
+  ASSERT_TRUE(t.play.click("DoorButton"));
+  EXPECT_TRUE(door->isOpen);
+
+  t.moveTo(6.0f, 1.0f);
+  t.moveTo(2.7f, 6.2f);
+  ASSERT_EQ(p->m_FoodCount, 2) << "a doughnut in the living room and one in the kitchen";
+  ASSERT_TRUE(t.play.click("EatButton"));
+  EXPECT_EQ(p->m_FoodCount, 1);
+  EXPECT_EQ(ui.foodCountText->text, "1");
+
+  t.moveTo(6.1f, 6.6f);
+  ASSERT_TRUE(t.play.click("HideButton"));
+  EXPECT_TRUE(p->m_IsHidden);
+  EXPECT_EQ(Camera::main(t.play.engine().scenes()),
+            p->m_HidingPlace->hideCamera->getComponent<Camera>());
+  ASSERT_TRUE(t.play.click("UnHideButton"));
+  EXPECT_EQ(Camera::main(t.play.engine().scenes()), p->m_PlayerCamera);
+  EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "platform/net/web_request.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_components.h"
-#include "platform/render/render_components.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/store/key_value_store.h"
@@ -182,7 +181,6 @@ std::string Application::configureServices() {
   registerAudioAssets(e.assets(), s_->contentDir);
   s_->animation = std::make_unique<AnimationSystem>(e.scenes());
   registerAnimationAssets(e.assets(), s_->contentDir);
-  registerRenderAssets(e.assets());
   registerRenderAssets(e.assets());
 
   sv.ui = s_->ui.get();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/render/render_texture.h"
 #include "platform/render/ui_draw_list.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_types.h"
 
 namespace nl {
@@ -55,6 +57,8 @@ void image(const DrawItem& d, UiDrawList& out) {
   }
   if (d.fillMethod != FillMethod::Radial) i.fillOrigin = d.fillOrigin;
   i.fillAmount = std::clamp(d.fill, 0.0f, 1.0f);
+  // The draw item names no texture; the image widget it came from does.
+  if (const auto* widget = dynamic_cast<const Image*>(d.source)) i.texture = widget->texture;
   out.image(std::move(i));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/render/render_texture.h"
 
 namespace nl {
 
@@ -14,7 +15,8 @@ void Image::describe(TypeBuilder<Image>& b) {
       .field("cornerRadius", &Image::cornerRadius)
       .field("fillMethod", &Image::fillMethod)
       .field("fillOrigin", &Image::fillOrigin)
-      .field("fillAmount", &Image::fillAmount_);
+      .field("fillAmount", &Image::fillAmount_)
+      .field("texture", &Image::texture);
 }
 
 void Image::setFillAmount(float amount) {

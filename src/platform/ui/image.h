@@ -2,12 +2,15 @@
 // A filled shape: plain or rounded rectangle, circle, or a named sprite, with
 // an optional partial fill (progress bars, meters).
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/ui/graphic.h"
 
 namespace nl {
+
+class RenderTexture;
 
 class Image : public Graphic {
  public:
@@ -18,6 +21,8 @@ class Image : public Graphic {
   float cornerRadius = 0;  ///< Rounded corners (canvas units). [Limit: >= 0]
   FillMethod fillMethod = FillMethod::None;
   int fillOrigin = 0;  ///< See FillMethod. [0, 1]
+  /// Shows what a camera draws into this texture (the minimap); null: the colour alone.
+  std::shared_ptr<RenderTexture> texture;
 
   /// Part of the image shown when fillMethod is not None. [0, 1]
   float fillAmount() const { return fillAmount_; }

@@ -8,6 +8,9 @@
 
 #include "level_ui/level_ui_components.h"
 #include "menus/menus_components.h"
+#include "platform/anim/animation_system.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/controller_loader.h"
 #include "platform/audio/audio_assets.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -105,6 +108,7 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   input_->setBindings(std::move(bindings.bindings));
   physics_ = std::make_unique<PhysicsWorld>(physics.settings);
   audio_ = std::make_unique<AudioSystem>(e.time());
+  animation_ = std::make_unique<AnimationSystem>(e.scenes());
   store_ = std::make_unique<KeyValueStore>(dataDir_);
   feeder_ = std::make_unique<Feeder>(*input_);
 
@@ -118,12 +122,14 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   e.addSubsystem(*feeder_);
   e.addSubsystem(*ui_);
   e.addSubsystem(*physics_);
+  e.addSubsystem(*animation_);
   e.addSubsystem(*audio_);
 
   ComponentRegistry& r = e.registry();
   registerUiComponents(r);
   registerInputComponents(r);
   registerRenderComponents(r);
+  r.add<Animator>();
   r.add<AudioSource>();
   r.add<AudioListener>();
   r.add<BoxCollider>();
@@ -139,6 +145,7 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   registerMenuComponents(r);
   if (options_.registerExtra) options_.registerExtra(r);
   registerAudioAssets(e.assets(), contentDir_.string());
+  registerAnimationAssets(e.assets(), contentDir_.string());
   registerRenderAssets(e.assets());
 
   loader_ = std::make_unique<ContentLoader>(contentDir_.string(), r, e.assets(), e.layers());
@@ -156,6 +163,7 @@ Playthrough::~Playthrough() {
   loader_.reset();
   feeder_.reset();
   store_.reset();
+  animation_.reset();
   audio_.reset();
   physics_.reset();
   input_.reset();

@@ -1,6 +1,6 @@
 #pragma once
-// Plays scenes headless for tests: the engine with physics, input, UI, audio
-// (null back end) and a persisted store in a fresh temporary data folder, fed
+// Plays scenes headless for tests: the engine with physics, input, UI,
+// animators, audio (null back end) and a persisted store in a fresh temporary data folder, fed
 // per frame by the test: hold movement axes, swipe or stick the look, press
 // keys, press and release on-screen buttons by object name, turn the view
 // towards a point, run for frames or seconds, and read any component.
@@ -30,6 +30,7 @@
 
 namespace nl {
 
+class AnimationSystem;
 class AudioSystem;
 class Button;
 class ContentLoader;
@@ -130,6 +131,7 @@ class Playthrough {
   std::unique_ptr<Input> input_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<AnimationSystem> animation_;  ///< Doors and actors swing as in the game.
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Feeder> feeder_;
   std::unique_ptr<ContentLoader> loader_;

@@ -1,0 +1,120 @@
+// What the enemy sees: the blind cone behind it, the layers its eye ray
+// passes through, frames on which the ray meets nothing, and the player
+// states that make it look away.
+
+#include "enemy_world.h"
+
+namespace nl::enemy_test {
+namespace {
+
+// Horizontal direction (degrees from the enemy's +Z forward) that puts the
+// player at a straight-line angle of `angle` degrees, given the height
+// difference between the two positions.
+float yawForAngle(float angle, float distance, float dy) {
+  const float h = std::sqrt(distance * distance - dy * dy);
+  const float c = std::cos(glm::radians(angle)) * distance / h;
+  return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+}
+
+struct SightCase {
+  float angle;  ///< Straight-line angle between the enemy's forward and the player (degrees).
+  float side;   ///< +1 right of the enemy, -1 left.
+  bool ghost;
+  bool hidden;
+  bool sighted;
+};
+
+class EnemySight : public EnemyWorld, public ::testing::WithParamInterface<SightCase> {};
+
+TEST_P(EnemySight, BlindConeAndPlayerStates) {
+  const SightCase c = GetParam();
+  start({0, 10}, enemy(0, 0));
+  p->m_GhostMode = c.ghost;
+  p->m_IsHidden = c.hidden;
+  const float distance = 6;
+  const float dy = p->transform().position().y - enemyAt().y;
+  putPlayerAt(distance, c.side * yawForAngle(c.angle, distance, dy));
+  play.frames(1);
+  EXPECT_EQ(e->isAlerted, c.sighted);
+  EXPECT_EQ(p->m_IsChased, c.sighted);
+  EXPECT_EQ(e->isPursuing, c.sighted);
+  if (c.sighted) {
+    EXPECT_FLOAT_EQ(agent().speed(), EnemyControl::kChaseSpeed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnemySight,
+    ::testing::Values(SightCase{0, 1, false, false, true}, SightCase{90, -1, false, false, true},
+                      SightCase{160, 1, false, false, true}, SightCase{160, -1, false, false, true},
+                      SightCase{161.2f, 1, false, false, false},
+                      SightCase{161.2f, -1, false, false, false},
+                      SightCase{175, 1, false, false, false}, SightCase{0, 1, true, false, false},
+                      SightCase{0, 1, false, true, false}));
+
+struct LayerCase {
+  const char* layer;
+  bool blocks;
+};
+
+class EnemySightLayers : public EnemyWorld, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(EnemySightLayers, OnlyOtherLayersBlockTheView) {
+  const LayerCase c = GetParam();
+  start({0, 8}, enemy(0, 0) + wall("Screen", c.layer, {0, 1.5f, 4}, {3, 3, 0.2f}));
+  play.frames(1);
+  EXPECT_EQ(e->isAlerted, !c.blocks) << c.layer;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnemySightLayers,
+                         ::testing::Values(LayerCase{"DoorLayer", false},
+                                           LayerCase{"PlayerLayer", false},
+                                           LayerCase{"FloorColidersLayer", false},
+                                           LayerCase{"Default", true},
+                                           LayerCase{"DoorMainLayer", true}));
+
+// Beyond the ray's length nothing is hit: the frame changes nothing, so a
+// chase that has lost the player keeps running at the last position, at
+// chase speed, even after its window has closed.
+TEST_F(EnemyWorld, FrameWithoutRayHitChangesNothing) {
+  start({0, 6}, enemy(0, 0));
+  e->sightDistance = 8;
+  play.frames(1);
+  ASSERT_TRUE(e->isAlerted);
+  const Vec3 lastSeen = p->transform().position();
+  putPlayer({15, lastSeen.y, -18});
+  play.seconds(14);
+  EXPECT_FALSE(e->isAlerted) << "the window closed";
+  EXPECT_FALSE(p->m_IsChased);
+  EXPECT_TRUE(e->isPursuing) << "no hit, so no return to the patrol";
+  EXPECT_FLOAT_EQ(agent().speed(), EnemyControl::kChaseSpeed);
+  EXPECT_LT(glm::distance(Vec2(enemyAt().x, enemyAt().z), Vec2(lastSeen.x, lastSeen.z)), 0.6f)
+      << "it went to where it last saw the player and stays there";
+
+  // The first frame with a hit and no sighting ends the chase.
+  putPlayerAt(5, 180);
+  play.frames(1);
+  EXPECT_FALSE(e->isPursuing);
+  EXPECT_FLOAT_EQ(agent().speed(), EnemyControl::kWalkSpeed);
+}
+
+// While the window is open there is no sighting test, so a player kept in
+// sight does not stretch it: it closes 13.5 s after the sighting and the
+// next frame's sighting opens a new one.
+TEST_F(EnemyWorld, ChaseWindowRenewsOnlyAfterItCloses) {
+  start({0, 8}, enemy(0, 0));
+  p->m_LevelWon = true;  // no catch to end the run
+  play.frames(1);
+  ASSERT_TRUE(e->isAlerted);
+  const double opened = play.engine().time().time();
+  ASSERT_TRUE(play.runUntil([&] { return !e->isAlerted; }, 20));
+  EXPECT_NEAR(play.engine().time().time() - opened, EnemyControl::kChaseWindow, 0.05);
+  EXPECT_FALSE(p->m_IsChased);
+  play.frames(1);
+  EXPECT_TRUE(e->isAlerted);
+  EXPECT_TRUE(p->m_IsChased);
+  EXPECT_EQ(e->catchCount(), 0);
+}
+
+}  // namespace
+}  // namespace nl::enemy_test
