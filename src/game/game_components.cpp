@@ -1,6 +1,7 @@
 #include "game/game_components.h"
 
 #include "ads/ad_components.h"
+#include "enemy/enemy_components.h"
 #include "level_ui/level_ui_components.h"
 #include "menus/menus_components.h"
 #include "platform/core/component_type.h"
@@ -13,6 +14,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerLevelUiComponents(registry);
   registerMenuComponents(registry);
   registerAdComponents(registry);
+  registerEnemyComponents(registry);
 }
 
 }  // namespace nl

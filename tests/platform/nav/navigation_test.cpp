@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -19,8 +21,11 @@ constexpr int kDoorLayer = 10;
 // A two-storey house: a wall splits the ground floor, with a door (on the
 // door layer) in its gap; stairs of 0.25 m steps lead to an upper floor.
 struct NavTest : ::testing::Test {
-  fs::path cache = fs::temp_directory_path() /
-                   ("nl_nav_cache_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  // The process id keeps tests running in parallel processes apart; the
+  // address keeps fixtures of one process apart.
+  fs::path cache =
+      fs::temp_directory_path() / ("nl_nav_cache_" + std::to_string(::getpid()) + "_" +
+                                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
   Navigation nav{cache.string()};
   Engine engine;
   std::unique_ptr<Scene> pending;

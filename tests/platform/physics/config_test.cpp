@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,7 @@ struct TempFile {
   std::filesystem::path path;
   explicit TempFile(const std::string& text)
       : path(std::filesystem::temp_directory_path() /
-             ("nl_physics_cfg_" +
-              std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ("nl_physics_cfg_" + std::to_string(::getpid()) + "_" +
               std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".toml")) {
     std::ofstream(path) << text;
   }
