@@ -4,8 +4,10 @@
 #include "door_zone_fixture.h"
 #include "level_ui/ui_controller.h"
 #include "platform/anim/animator.h"
+#include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -215,6 +217,26 @@ TEST_F(DoorTest, EnemyZoneOpensLockedDoorsAndShutsOpenOnes) {
 
   walkTo(play.find("Ball")->transform(), 0, 0.5f);
   EXPECT_FALSE(locked->isOpen) << "only the enemy opens doors";
+}
+
+// What a closed door puts in the enemy's line of sight: its body, its zone
+// and its lock are on "DoorLayer", and the rest is trigger volume, so a
+// sight ray that passes trigger volumes sees straight through.
+TEST_F(DoorTest, ClosedDoorsHideNothingFromTheEnemysSight) {
+  ASSERT_NO_FATAL_FAILURE(start(room() + playerAt(8, -8) + placed("door", 0, 0, 2) +
+                                placed("locked_door", 3, 0, 2, 180) +
+                                rooms::box("Target", 0, 1, 6, 8, 2, 0.2f)));
+  const LayerTable& layers = play.engine().layers();
+  LayerMask sight;
+  for (const char* name : {"PlayerLayer", "DoorLayer", "FloorColidersLayer"})
+    sight.bits &= ~(1u << layers.layerOf(name));
+  for (float x : {0.0f, 2.75f}) {
+    SCOPED_TRACE(x);
+    const auto hit =
+        play.physics().raycast(Vec3(x, 1.2f, -1), Vec3(0, 0, 1), 30, sight, TriggerMode::Ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject().name(), "Target");
+  }
 }
 
 // --- the test house --------------------------------------------------------------

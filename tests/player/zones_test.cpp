@@ -55,6 +55,21 @@ TEST(ZoneCollect, CollectablesShowAtOnceAndVanishAfterTheirDelay) {
   }
 }
 
+// Zones are matched by exact name: a copy numbered "Key (1)" is no key. A
+// "Bed" without a hiding view offers the button, but hiding does nothing.
+TEST_F(ZoneTest, ZonesAreKnownByTheirExactName) {
+  ASSERT_NO_FATAL_FAILURE(start(room() + playerAt(0, 0) + placed("key", 0, 0.9f, 0, 0, "Key (1)") +
+                                placed("home", 5, 0, 0, 0, "Bed")));
+  EXPECT_FALSE(p->m_HasKey);
+  EXPECT_FALSE(shown(ui(p).keyIcon));
+  moveTo(5, 0);
+  EXPECT_TRUE(shown(ui(p).hideButton));
+  EXPECT_EQ(p->m_HidingPlace, nullptr);
+  ASSERT_TRUE(play.click("HideButton"));
+  EXPECT_FALSE(p->m_IsHidden);
+  EXPECT_TRUE(shown(ui(p).hideButton)) << "nothing happened";
+}
+
 TEST_F(ZoneTest, FoodCountsEatingRestoresStaminaAndTheLastMealClearsTheCounter) {
   ASSERT_NO_FATAL_FAILURE(
       start(room() + playerAt(0, 0) + placed("food", 0, 0.9f, 0) + placed("food", 0, 0.9f, 0.2f),
