@@ -16,8 +16,7 @@ class EnemyOpenDoor : public Component {
  public:
   static constexpr std::string_view kTypeName = "EnemyOpenDoor";
 
-  DoorContrScript* door =
-      nullptr;  ///< The first door on this object or below it, taken at creation.
+  DoorContrScript* door = nullptr;  ///< First door on this object or below it (at creation).
 
   void awake() override;
   void onTriggerEnter(Collider& other) override;

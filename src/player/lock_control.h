@@ -20,9 +20,8 @@ class LockControl : public Component {
 
   static constexpr float kRemoveDelay = 4.7f;  ///< From opening to removal (s).
 
-  DoorContrScript* door =
-      nullptr;                    ///< The first door on this object or above it, taken at creation.
-  Rigidbody* lockBody = nullptr;  ///< The rigid body on this object, taken at creation.
+  DoorContrScript* door = nullptr;  ///< First door on this object or above it (at creation).
+  Rigidbody* lockBody = nullptr;    ///< The rigid body on this object (at creation).
 
   void OpenLock();
 
