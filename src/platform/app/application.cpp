@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/ads/simulated_ads.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/controller_loader.h"
 #include "platform/app/data_folder.h"
@@ -60,6 +61,7 @@ struct Application::Services {
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<net::HttpClient> http;
   std::unique_ptr<UrlOpener> urls;
+  std::unique_ptr<SimulatedAds> ads;
   std::unique_ptr<ContentLoader> loader;
   // Windowed runs only; the window goes last, after the renderer that uses its context.
   std::unique_ptr<Window> window;
@@ -166,6 +168,11 @@ std::string Application::configureServices() {
     physics = loadPhysicsSettings((config / "physics.toml").string(), e.layers());
     if (!physics.error.empty()) return physics.error;
   }
+  AdSettingsResult ads;
+  if (present("ads.toml")) {
+    ads = loadAdSettings((config / "ads.toml").string());
+    if (!ads.ok()) return ads.error;
+  }
   InputConfigResult input;
   if (present("input.toml")) {
     input = loadInputConfig((config / "input.toml").string());
@@ -194,6 +201,10 @@ std::string Application::configureServices() {
   e.addSubsystem(*s_->navigation);
   e.addSubsystem(*s_->animation);
   e.addSubsystem(*s_->audio);
+  // Both ad SDKs are simulated here: callbacks come from this tick, on the main thread.
+  s_->ads = std::make_unique<SimulatedAds>(sv, std::move(ads.settings));
+  sv.ads = &s_->ads->services();
+  e.addSubsystem(*s_->ads);
   return {};
 }
 
