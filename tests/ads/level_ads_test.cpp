@@ -107,7 +107,7 @@ TEST_F(LevelAdsTest, FailedEngineShowFallsBackToTheMediationRewardedAd) {
 TEST_F(LevelAdsTest, AdsRemovedGrantsTheRewardWithoutAVideo) {
   prefs::set(play.store(), prefs::kAdsRemoved, 1);
   ASSERT_NO_FATAL_FAILURE(startLevel());
-  op("WatchRewardVideo");
+  ASSERT_TRUE(play.click("GhostModeButtonStartTasks")) << "the HUD binds it to WatchRewardVideo";
   EXPECT_TRUE(player->m_GhostMode);
   for (GameObject* b :
        {ui->ghostModeButtonStartTasks, ui->ghostModeButtonSettings, ui->ghostModeButtonTasks})
