@@ -6,12 +6,15 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "enemy/enemy_components.h"
 #include "level_ui/level_ui_components.h"
 #include "menus/menus_components.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/controller_loader.h"
 #include "platform/audio/audio_assets.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/navigation.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -142,6 +145,11 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   r.add<FirstRunDefaults>();
   registerPlayerComponents(r);
   registerLevelUiComponents(r);
+  // Enemy: level scenes hold one. Without a navigation service here its agent
+  // stays off the mesh, so it stands where the scene puts it.
+  r.add<NavMeshAgent>();
+  r.add<NavMeshSurface>();
+  registerEnemyComponents(r);
   registerMenuComponents(r);
   if (options_.registerExtra) options_.registerExtra(r);
   registerAudioAssets(e.assets(), contentDir_.string());
