@@ -194,14 +194,8 @@ void Scene::endFrame() {
   }
 }
 
-void Scene::destroyNow(GameObject& object) {
-  std::vector<GameObject*> subtree;
-  collectSubtree(object, subtree);
-  std::vector<Component*> comps;
-  for (GameObject* o : subtree) {
-    o->destroyPending_ = true;
-    for (auto& c : o->components_) comps.push_back(c.get());
-  }
+void Scene::retire(const std::vector<Component*>& comps) {
+  // Every disable call first, then every destroy call, as when a scene closes.
   for (Component* c : comps) deactivateComponent(*c);
   for (Component* c : comps) {
     if (c->destroyed_) continue;
@@ -211,6 +205,17 @@ void Scene::destroyNow(GameObject& object) {
     sequences_.stopAll(*c);
     scheduler_.cancel(*c);
   }
+}
+
+void Scene::destroyNow(GameObject& object) {
+  std::vector<GameObject*> subtree;
+  collectSubtree(object, subtree);
+  std::vector<Component*> comps;
+  for (GameObject* o : subtree) {
+    o->destroyPending_ = true;
+    for (auto& c : o->components_) comps.push_back(c.get());
+  }
+  retire(comps);
   auto gone = [](Component* c) { return c->destroyed_; };
   std::erase_if(updaters_, gone);
   std::erase_if(lateUpdaters_, gone);
@@ -228,15 +233,7 @@ void Scene::clear() {
   std::vector<Component*> comps;
   for (auto& o : objects_)
     for (auto& c : o->components_) comps.push_back(c.get());
-  for (Component* c : comps) deactivateComponent(*c);
-  for (Component* c : comps) {
-    if (c->destroyed_) continue;
-    if (c->awoken_) c->onDestroy();
-    c->destroyed_ = true;
-    c->lifetime_.expire();
-    sequences_.stopAll(*c);
-    scheduler_.cancel(*c);
-  }
+  retire(comps);
   updaters_.clear();
   lateUpdaters_.clear();
   fixedUpdaters_.clear();

@@ -92,6 +92,8 @@ class Scene {
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
   void destroyNow(GameObject& object);
+  /// Disable and destroy calls for these components; they are gone afterwards.
+  void retire(const std::vector<Component*>& comps);
   void collectSubtree(GameObject& o, std::vector<GameObject*>& out);
   static void compact(std::vector<Component*>& list);
 
