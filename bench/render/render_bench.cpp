@@ -5,10 +5,15 @@
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -25,6 +30,37 @@ constexpr int kH = 720;
 
 nl::Window* window = nullptr;
 nl::Renderer* renderer = nullptr;
+int serverPid = 0;
+
+// CPU time (ms) of every thread of this process: the llvmpipe workers do the
+// rasterising, so on a busy machine this is steadier than the wall clock.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// CPU time (ms) of the private X server, which copies each frame out at the swap.
+double serverCpuMs() {
+  if (serverPid <= 0) return 0;
+  std::ifstream in("/proc/" + std::to_string(serverPid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  // Fields after the name: state is field 3, utime 14 and stime 15.
+  std::size_t pos = close + 2;
+  for (int field = 3; field < 14 && pos != std::string::npos; ++field)
+    pos = stat.find(' ', pos) + 1;
+  char* end = nullptr;
+  const double user = std::strtod(stat.c_str() + pos, &end);
+  const double sys = std::strtod(end, nullptr);
+  return (user + sys) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct CpuClock {
+  double process = processCpuMs();
+  double server = serverCpuMs();
+};
 
 void limitCores() {
   const char* env = std::getenv("NL_BENCH_CORES");
@@ -38,7 +74,11 @@ void limitCores() {
   setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
 }
 
-void reportFps(benchmark::State& state) {
+void reportFps(benchmark::State& state, const CpuClock& start) {
+  const CpuClock end;
+  const double frames = std::max(1.0, static_cast<double>(state.iterations()));
+  state.counters["cpu_ms"] = (end.process - start.process) / frames;
+  state.counters["xvfb_ms"] = (end.server - start.server) / frames;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   const auto s = renderer->cpuTimes().summary();
@@ -50,12 +90,13 @@ void BM_ClearAndSwap(benchmark::State& state) {
   renderer->clear(kW, kH, {0.02f, 0.02f, 0.03f, 1});
   window->swap();
   renderer->resetCpuTimes();
+  const CpuClock start;
   for (auto _ : state) {
     window->pollEvents([](const nl::WindowEvent&) {});
     renderer->clear(kW, kH, {0.02f, 0.02f, 0.03f, 1});
     window->swap();
   }
-  reportFps(state);
+  reportFps(state, start);
 }
 
 void BM_FurnishedRoom(benchmark::State& state) {
@@ -90,6 +131,7 @@ void BM_FurnishedRoom(benchmark::State& state) {
   renderer->render(engine.scenes(), &ui, kW, kH);
   window->swap();
   renderer->resetCpuTimes();
+  const CpuClock start;
   for (auto _ : state) {
     // A slow look around, as a player would, so nothing is cached per view.
     yaw += 0.5f;
@@ -98,7 +140,7 @@ void BM_FurnishedRoom(benchmark::State& state) {
     renderer->render(engine.scenes(), &ui, kW, kH);
     window->swap();
   }
-  reportFps(state);
+  reportFps(state, start);
   state.counters["boxes"] = room.boxes;
   state.counters["lamps"] = room.lamps;
   state.counters["triangles"] = renderer->counters().triangles;
@@ -141,6 +183,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_render: %s\n", r.error.c_str());
     return 1;
   }
+  serverPid = display->serverPid();
   window = w.window.get();
   renderer = r.renderer.get();
   std::printf("GL: %s\n", window->glRenderer().c_str());

@@ -114,6 +114,10 @@ void Program::set(const char* name, const Mat4& m) {
   glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
+void Program::set(const char* name, const glm::mat3& m) {
+  glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
 void Program::setArray(const char* name, const Vec4* v, int count) {
   glUniform4fv(location(name), count, glm::value_ptr(v[0]));
 }

@@ -79,6 +79,7 @@ class Program {
   void set(const char* name, const Vec3& v) { glUniform3f(location(name), v.x, v.y, v.z); }
   void set(const char* name, const Vec4& v) { glUniform4f(location(name), v.x, v.y, v.z, v.w); }
   void set(const char* name, const Mat4& m);
+  void set(const char* name, const glm::mat3& m);
   void setArray(const char* name, const Vec4* v, int count);
 
  private:

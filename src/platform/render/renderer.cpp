@@ -20,6 +20,7 @@
 #include "platform/render/gl_objects.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/scene_pass.h"
+#include "platform/render/shaders.h"
 #include "platform/render/ui_pass.h"
 
 namespace nl {
@@ -31,6 +32,8 @@ struct Renderer::Targets {
   };
   std::unordered_map<std::uint64_t, Entry> bySerial;
   gl::Target scaledView;  ///< The main view when drawn below full resolution.
+  gl::Program upscale;    ///< Draws the scaled view over the whole window.
+  gl::VertexArray noAttributes;
 };
 
 Renderer::Renderer()
@@ -48,6 +51,10 @@ Renderer::Result Renderer::create(const RendererOptions& options) {
   r->atlas_ = std::move(fonts.atlas);
   std::string error;
   if (!r->scene_->init(error)) return {nullptr, error};
+  r->targets_->upscale =
+      gl::Program::build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment, error);
+  if (!r->targets_->upscale) return {nullptr, error};
+  r->targets_->noAttributes = gl::makeVertexArray();
   r->ui_ = std::make_unique<UiPass>();
   if (!r->ui_->init(error)) return {nullptr, error};
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -122,10 +129,7 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
     if (view.resize(sw, sh)) {
       glBindFramebuffer(GL_FRAMEBUFFER, view.fbo.id());
       scene_->draw(*content_, *main, sw, sh, counters_);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, view.fbo.id());
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      upscale(view.color.id(), width, height);
     } else {
       scene_->draw(*content_, *main, width, height, counters_);
     }
@@ -149,6 +153,23 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
 
   const auto end = std::chrono::steady_clock::now();
   cpuTimes_.add(std::chrono::duration<double, std::milli>(end - start).count());
+}
+
+void Renderer::upscale(unsigned texture, int width, int height) {
+  // A textured triangle over the window rather than glBlitFramebuffer:
+  // llvmpipe blits through a slower general path (about a third more work
+  // for the same bilinear result).
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  targets_->upscale.use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindVertexArray(targets_->noAttributes.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 void Renderer::clear(int width, int height, const Color& color) {

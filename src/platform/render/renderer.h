@@ -73,6 +73,8 @@ class Renderer {
  private:
   Renderer();
   unsigned textureOf(const std::shared_ptr<const RenderTexture>& texture);
+  /// Stretches `texture` over the window's framebuffer (bilinear).
+  void upscale(unsigned texture, int width, int height);
 
   struct Targets;
   RendererOptions options_;

@@ -48,12 +48,15 @@ float maxComponent(const Vec3& v) {
 
 bool ScenePass::init(std::string& error) {
   for (int i = 0; i < kPatterns; ++i) {
-    const std::string fragment =
-        "#version 330 core\n#define PATTERN " + std::to_string(i) + "\n" + shaders::kSceneFragment;
-    const std::string name =
-        "scene (" + std::string(surfacePatternName(static_cast<SurfacePattern>(i))) + ")";
+    const auto pattern = static_cast<SurfacePattern>(i);
+    const bool variableGloss = pattern == SurfacePattern::Tiles || pattern == SurfacePattern::Metal;
+    const std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(i) +
+                                "\n#define VARIABLE_GLOSS " + (variableGloss ? "1" : "0") + "\n";
+    const std::string vertex = defines + shaders::kSceneVertex;
+    const std::string fragment = defines + shaders::kSceneFragment;
+    const std::string name = "scene (" + std::string(surfacePatternName(pattern)) + ")";
     programs_[static_cast<std::size_t>(i)] =
-        gl::Program::build(name, shaders::kSceneVertex, fragment.c_str(), error);
+        gl::Program::build(name, vertex.c_str(), fragment.c_str(), error);
     if (!programs_[static_cast<std::size_t>(i)]) return false;
   }
   return true;
@@ -107,7 +110,7 @@ ScenePass::GpuMesh ScenePass::upload(const std::vector<Vertex>& vertices,
                                                           {3, offsetof(Vertex, normal)},
                                                           {4, offsetof(Vertex, color)},
                                                           {3, offsetof(Vertex, texPos)},
-                                                          {3, offsetof(Vertex, texNrm)}}};
+                                                          {1, offsetof(Vertex, texAxis)}}};
   for (GLuint i = 0; i < attrs.size(); ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, attrs[i].first, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -120,29 +123,35 @@ ScenePass::GpuMesh ScenePass::upload(const std::vector<Vertex>& vertices,
 
 namespace {
 
-// One vertex of a mesh, with the pattern coordinates either taken from the
-// mesh's uvs or from its object-space position and normal.
+// The plane a triangle's pattern is projected on, from its object-space
+// normals: the one the surface faces most (0 xy, 1 zy, 2 xz). Chosen per
+// triangle so a pattern never smears across a face; meshes with uvs use xy.
+float patternAxis(const Mesh& m, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2) {
+  if (m.hasUvs()) return 0;
+  const Vec3 n = glm::abs(m.normals()[i0] + m.normals()[i1] + m.normals()[i2]);
+  if (n.y >= n.x && n.y >= n.z) return 2;
+  return n.x >= n.z ? 1.0f : 0.0f;
+}
+
+// One vertex of a mesh, with the pattern position either taken from the
+// mesh's uvs or from its object-space position.
 template <class V>
 V meshVertex(const Mesh& m, std::size_t i, const Mat4* world, const glm::mat3* normalWorld,
-             const Vec3& scale, const Color& tint) {
+             const Vec3& scale, const Color& tint, float axis) {
   V v{};
   const Vec3 p = m.positions()[i];
   const Vec3 n = m.normals()[i];
   const Vec3 wp = world ? Vec3(*world * Vec4(p, 1)) : p;
   const Vec3 wn = normalWorld ? glm::normalize(*normalWorld * n) : n;
   const Color c = (m.colors().empty() ? Color(1) : m.colors()[i]) * tint;
-  Vec3 tp = p * scale, tn = n;
-  if (m.hasUvs()) {
-    tp = Vec3(m.uvs()[i], 0);
-    tn = Vec3(0, 0, 1);
-  }
+  const Vec3 tp = m.hasUvs() ? Vec3(m.uvs()[i], 0) : p * scale;
   for (int k = 0; k < 3; ++k) {
     v.pos[k] = wp[k];
     v.normal[k] = wn[k];
     v.texPos[k] = tp[k];
-    v.texNrm[k] = tn[k];
   }
   for (int k = 0; k < 4; ++k) v.color[k] = c[k];
+  v.texAxis = axis;
   return v;
 }
 
@@ -151,11 +160,23 @@ V meshVertex(const Mesh& m, std::size_t i, const Mat4* world, const glm::mat3* n
 const ScenePass::CachedMesh& ScenePass::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
   auto it = meshes_.find(mesh->serial());
   if (it != meshes_.end()) return it->second;
+  // A corner shared by triangles projected on different planes is split.
   std::vector<Vertex> vertices;
-  vertices.reserve(mesh->positions().size());
-  for (std::size_t i = 0; i < mesh->positions().size(); ++i)
-    vertices.push_back(meshVertex<Vertex>(*mesh, i, nullptr, nullptr, Vec3(1), Color(1)));
-  CachedMesh c{mesh, upload(vertices, mesh->indices()), mesh->hasUvs()};
+  std::vector<std::uint32_t> indices;
+  std::unordered_map<std::uint64_t, std::uint32_t> made;
+  const auto& src = mesh->indices();
+  for (std::size_t t = 0; t + 2 < src.size(); t += 3) {
+    const float axis = patternAxis(*mesh, src[t], src[t + 1], src[t + 2]);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint64_t key = std::uint64_t{src[t + k]} << 2 | static_cast<std::uint64_t>(axis);
+      auto [at, fresh] = made.emplace(key, static_cast<std::uint32_t>(vertices.size()));
+      if (fresh)
+        vertices.push_back(
+            meshVertex<Vertex>(*mesh, src[t + k], nullptr, nullptr, Vec3(1), Color(1), axis));
+      indices.push_back(at->second);
+    }
+  }
+  CachedMesh c{mesh, upload(vertices, indices), mesh->hasUvs()};
   return meshes_.emplace(mesh->serial(), std::move(c)).first->second;
 }
 
@@ -255,13 +276,14 @@ void ScenePass::rebuildStatic(const std::vector<MeshRenderer*>& renderers) {
     const glm::mat3 normalWorld = glm::transpose(glm::inverse(glm::mat3(world)));
     const Mesh& mesh = *r->mesh();
     const Vec3 scale = t.lossyScale();
-    for (std::size_t i = 0; i + 2 < mesh.indices().size(); i += 3) {
-      const Vertex a =
-          meshVertex<Vertex>(mesh, mesh.indices()[i], &world, &normalWorld, scale, m.color);
+    const auto& idx = mesh.indices();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+      const float axis = patternAxis(mesh, idx[i], idx[i + 1], idx[i + 2]);
+      const Vertex a = meshVertex<Vertex>(mesh, idx[i], &world, &normalWorld, scale, m.color, axis);
       const Vertex b =
-          meshVertex<Vertex>(mesh, mesh.indices()[i + 1], &world, &normalWorld, scale, m.color);
+          meshVertex<Vertex>(mesh, idx[i + 1], &world, &normalWorld, scale, m.color, axis);
       const Vertex c =
-          meshVertex<Vertex>(mesh, mesh.indices()[i + 2], &world, &normalWorld, scale, m.color);
+          meshVertex<Vertex>(mesh, idx[i + 2], &world, &normalWorld, scale, m.color, axis);
       subdivide(a, b, c, it->vertices, 0);
     }
   }
@@ -302,8 +324,10 @@ gl::Program& ScenePass::useProgram(SurfacePattern pattern) {
     programView_[i] = viewStamp_;
     p.set("uViewProj", view_.viewProj);
     p.set("uCameraPos", view_.eye);
-    p.set("uAmbient", Vec3(view_.look.ambient));
-    p.set("uFogColor", Vec3(view_.look.fogColor));
+    // The shaders light in linear light; these arrive as seen on screen.
+    const Vec3 ambient(view_.look.ambient), fog(view_.look.fogColor);
+    p.set("uAmbient", ambient * ambient);
+    p.set("uFogColor", fog * fog);
     p.set("uFogDensity", view_.look.fog ? view_.look.fogDensity : 0.0f);
     p.set("uLightCount", view_.lightCount);
     p.setArray("uLightPos", view_.lightPos.data(), shaders::kMaxLights);
@@ -325,9 +349,10 @@ void ScenePass::setLook(gl::Program& p, const Material& m, const Vec3& texScale,
   p.set("uShine", g.shine);
   p.set("uShininess", g.shininess);
   p.set("uModel", model);
+  p.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
   p.set("uColor", m.color);
   p.set("uTint", m.tint);
-  p.set("uEmissive", m.emissive);
+  p.set("uEmissive", m.emissive * m.emissive);
   p.set("uPatternScale", m.scale);
   p.set("uTexScale", texScale);
 }

@@ -58,8 +58,8 @@ class ScenePass {
     float pos[3];
     float normal[3];
     float color[4];
-    float texPos[3];
-    float texNrm[3];
+    float texPos[3];  ///< Pattern position: object space times scale, or the mesh's uv.
+    float texAxis;    ///< Plane the pattern is projected on: 0 xy, 1 zy, 2 xz.
   };
   struct GpuMesh {
     gl::VertexArray vao;

@@ -2,53 +2,65 @@
 
 namespace nl::shaders {
 
-// Lighting runs per vertex: a software rasteriser (llvmpipe) pays for every
-// pixel of every light, and the low-poly look gains nothing from per-pixel
-// light. Large static faces are cut into small triangles when batched, so
-// pools of lamp light still fall softly across floors and walls.
-const char* const kSceneVertex = R"(#version 330 core
+// Lighting and fog run per vertex: a software rasteriser (llvmpipe) pays
+// for every pixel of every instruction, and the low-poly look gains nothing
+// from per-pixel light. Large static faces are cut into small triangles when
+// batched, so pools of lamp light still fall softly across floors and walls.
+// Everything that does not depend on the pattern is folded into the vertex
+// outputs: a pixel only adds the pattern's share and tone-maps.
+const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aTexPos;
-layout(location = 4) in vec3 aTexNrm;
+layout(location = 4) in float aTexAxis;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec3 uTexScale;
+uniform float uPatternScale;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec4 uColor;
+uniform vec4 uTint;
+uniform vec3 uEmissive;
+uniform float uShine;
 uniform float uShininess;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightColor[8];
 uniform vec4 uLightSpot[8];
-out vec3 vWorld;
-out vec4 vColor;
-out vec3 vTexPos;
-out vec3 vTexNrm;
-out vec3 vDiffuse;
+out vec4 vLit;
+#if PATTERN != 0
+out vec3 vTintLit;
+out vec2 vUv;
+#endif
+#if VARIABLE_GLOSS
 out vec3 vSpecular;
+#endif
+#if PATTERN == 5
 out float vFacing;
+#endif
 
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vec3 n = normalize(transpose(inverse(mat3(uModel))) * aNormal);
-  vColor = aColor;
-  vTexPos = aTexPos * uTexScale;
-  vTexNrm = aTexNrm;
-  vec3 v = normalize(uCameraPos - vWorld);
-  vFacing = dot(n, v);
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 toEye = uCameraPos - w.xyz;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-6);
+  float facing = dot(n, v);
   // Only double-sided surfaces show their back; light them as seen.
-  n = vFacing < 0.0 ? -n : n;
+  n = facing < 0.0 ? -n : n;
 
   // Up-facing surfaces catch a little more of the room's bounce light.
-  vec3 diffuse = uAmbient * uAmbient * (0.8 + 0.2 * n.y);
+  vec3 diffuse = uAmbient * (0.8 + 0.2 * n.y);
   vec3 specular = vec3(0.0);
   for (int i = 0; i < uLightCount; ++i) {
     // Position w is 0 for a directional light (xyz then points at the light)
     // and 1 otherwise; colour w holds 1 / range^2 (0 for directional lights).
-    vec3 d = uLightPos[i].xyz - vWorld * uLightPos[i].w;
+    vec3 d = uLightPos[i].xyz - w.xyz * uLightPos[i].w;
     float dl2 = max(dot(d, d), 1e-8);
     vec3 l = d * inversesqrt(dl2);
     float dl2w = dl2 * uLightPos[i].w;
@@ -64,36 +76,57 @@ void main() {
     float x = max(dot(n, normalize(l + v)), 0.0) * step(0.0, ndl);
     specular += lc * (x / (uShininess - uShininess * x + x));  // Schlick's pow
   }
-  vDiffuse = diffuse;
-  vSpecular = specular;
+  specular *= uShine;
+
+  // Colours arrive as seen on screen; light and fog add up in linear light
+  // (gamma 2 keeps the conversion to a square). Fog is exponential-squared.
+  vec4 base = aColor * uColor;
+  vec3 baseLinear = base.rgb * base.rgb;
+  float f = uFogDensity * dist;
+  float clear = exp(-f * f);
+  vec3 lit = (baseLinear * diffuse + uEmissive) * clear + uFogColor * (1.0 - clear);
+  float alpha = base.a;
+#if VARIABLE_GLOSS
+  vSpecular = specular * clear;
+#else
+  lit += specular * clear;
+#endif
+#if PATTERN != 0
+  // The pattern blends towards the tint in linear light, so its share of the
+  // lit colour is known here.
+  vec3 tint = uTint.a > 0.0 ? uTint.rgb * aColor.rgb : base.rgb * 0.55;
+  vTintLit = (tint * tint - baseLinear) * diffuse * clear;
+  // The projection plane is chosen per triangle (aTexAxis: 0 xy, 1 zy, 2 xz).
+  vec3 p = aTexPos * uTexScale / uPatternScale;
+  vUv = aTexAxis < 0.5 ? p.xy : (aTexAxis < 1.5 ? p.zy : p.xz);
+#endif
+#if PATTERN == 5
+  vFacing = facing;
+  alpha = min(alpha, 0.35) + length(specular) * 0.5;
+#endif
+  vLit = vec4(lit, alpha);
   gl_Position = uViewProj * w;
 }
 )";
 
-// Colours arrive as seen on screen; lighting and fog run in linear light
-// (gamma 2 keeps the conversions to a square and a square root) and the
-// result is encoded back with a soft shoulder so bright lamps glow instead of
-// clipping. There is one program per pattern, chosen by PATTERN, because a
-// software rasteriser runs every branch of an if for every pixel.
+// The pattern's share is added to the lit colour, which is then encoded
+// back with a soft shoulder so bright lamps glow instead of clipping. There
+// is one program per pattern, chosen by PATTERN, because a software
+// rasteriser runs every branch of an if for every pixel.
 const char* const kSceneFragment = R"(
-in vec3 vWorld;
-in vec4 vColor;
-in vec3 vTexPos;
-in vec3 vTexNrm;
-in vec3 vDiffuse;
+in vec4 vLit;
+#if PATTERN != 0
+in vec3 vTintLit;
+in vec2 vUv;
+#endif
+#if VARIABLE_GLOSS
 in vec3 vSpecular;
+#endif
+#if PATTERN == 5
 in float vFacing;
-uniform vec4 uColor;
-uniform vec4 uTint;
-uniform vec3 uEmissive;
-uniform float uPatternScale;
-uniform float uShine;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
+#endif
 out vec4 oColor;
 
-vec3 toLinear(vec3 c) { return c * c; }
 // Dave Hoskins' sine-free hash: a few multiplies, cheap on any rasteriser.
 float hash(vec2 p) {
   vec3 p3 = fract(vec3(p.xyx) * 0.1031);
@@ -113,20 +146,13 @@ float lines(float x, float w) {
   return 1.0 - smoothstep(w * 0.5, w * 0.5 + fw, d);
 }
 
-vec2 patternCoords() {
-  vec3 n = abs(vTexNrm);
-  vec3 p = vTexPos / uPatternScale;
-  bool up = n.y >= n.x && n.y >= n.z;
-  return up ? p.xz : (n.x >= n.z ? p.zy : p.xy);
-}
-
 // How much of the tint shows (0 base, 1 tint); `gloss` scales the highlight.
 float surface(out float gloss) {
   gloss = 1.0;
 #if PATTERN == 0
   return 0.0;
 #else
-  vec2 uv = patternCoords();
+  vec2 uv = vUv;
 #endif
 #if PATTERN == 1  // wood: 0.18 m planks, staggered 1.6 m boards
   float row = floor(uv.y / 0.18);
@@ -159,26 +185,40 @@ float surface(out float gloss) {
 }
 
 void main() {
-  float dist = length(uCameraPos - vWorld);
   float gloss;
   float t = surface(gloss);
-  vec4 baseColor = vColor * uColor;
-  vec3 tint = uTint.a > 0.0 ? uTint.rgb * vColor.rgb : baseColor.rgb * 0.55;
-  vec3 albedo = toLinear(mix(baseColor.rgb, tint, t));
-  vec3 specular = vSpecular * (uShine * gloss);
-  vec3 color = albedo * vDiffuse + specular + toLinear(uEmissive);
-
-  float alpha = baseColor.a;
+  vec3 color = vLit.rgb;
+#if PATTERN != 0
+  color += t * vTintLit;
+#endif
+#if VARIABLE_GLOSS
+  color += gloss * vSpecular;
+#endif
+  float alpha = vLit.a;
 #if PATTERN == 5
   float edgeOn = 1.0 - abs(vFacing);
-  alpha = clamp(min(alpha, 0.35) + edgeOn * edgeOn * edgeOn * 0.5 + length(specular) * 0.5, 0.0, 0.85);
+  alpha = clamp(alpha + edgeOn * edgeOn * edgeOn * 0.5, 0.0, 0.85);
 #endif
-
-  float f = uFogDensity * dist;
-  color = mix(color, toLinear(uFogColor), 1.0 - exp(-f * f));
   color = color * (1.0 + color / 4.0) / (1.0 + color);
   oColor = vec4(sqrt(color), alpha);
 }
+)";
+
+// One triangle twice the window's size covers it without a seam down a diagonal.
+const char* const kUpscaleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 oColor;
+void main() { oColor = texture(uImage, vUv); }
 )";
 
 const char* const kUiVertex = R"(#version 330 core

@@ -3,14 +3,18 @@
 
 namespace nl::shaders {
 
+/// The scene program's stages, without their #version line: the renderer
+/// puts "#version 330 core", "#define PATTERN n" (a SurfacePattern) and
+/// "#define VARIABLE_GLOSS 0 or 1" (the pattern scales the highlight) before each.
 extern const char* const kSceneVertex;
-/// Without its #version line: the renderer puts "#version 330 core" and
-/// "#define PATTERN n" (a SurfacePattern) before it.
 extern const char* const kSceneFragment;
+/// A texture stretched over the whole target (three vertices, no attributes).
+extern const char* const kUpscaleVertex;
+extern const char* const kUpscaleFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
-/// Most lights one draw takes; must match the arrays in kSceneFragment.
+/// Most lights one draw takes; must match the arrays in kSceneVertex.
 inline constexpr int kMaxLights = 8;
 
 }  // namespace nl::shaders

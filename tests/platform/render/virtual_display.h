@@ -18,6 +18,8 @@ class VirtualDisplay {
 
   const std::string& name() const { return name_; }
   bool ownServer() const { return pid_ > 0; }
+  /// Process id of the private server, 0 when DISPLAY was used.
+  int serverPid() const { return pid_; }
 
  private:
   VirtualDisplay() = default;
