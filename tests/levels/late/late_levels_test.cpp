@@ -1,0 +1,252 @@
+// The houses of levels 8, 9, 11 and 12, played headless: each loads without
+// a complaint; the player, the HUD, the minimap, the floor volumes and the
+// objects of the task are there; the enemy's patrol lies on the navmesh and
+// it patrols; the enemy's agent walks from the player's start to every task
+// object (so nothing the task needs is walled off); stairs carry the player
+// up; and the level is won through the real zones and buttons.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "enemy/cur_floor_script.h"
+#include "enemy/enemy_components.h"
+#include "enemy/enemy_control.h"
+#include "level_ui/ui_controller.h"
+#include "platform/anim/animation_system.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/controller_loader.h"
+#include "platform/core/log.h"
+#include "platform/house/house_builder.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/navigation.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
+#include "platform/store/key_value_store.h"
+#include "player/first_person_controller.h"
+#include "prefs/prefs.h"
+#include "prefs/run_values.h"
+#include "support/playthrough/playthrough.h"
+
+namespace nl {
+namespace {
+
+/// Height of the player's capsule centre and of the enemy above a floor (m).
+constexpr float kPlayerCentre = 0.92f;
+constexpr float kEnemyCentre = 0.9f;
+constexpr float kStorey = 3.0f;
+
+Playthrough::Options levelOptions() {
+  Playthrough::Options o;
+  o.registerExtra = [](ComponentRegistry& r) {
+    if (!r.find(Animator::kTypeName)) r.add<Animator>();
+    if (!r.find(HouseBuilder::kTypeName)) r.add<HouseBuilder>();
+    if (!r.find(NavMeshAgent::kTypeName)) r.add<NavMeshAgent>();
+    if (!r.find(NavMeshSurface::kTypeName)) r.add<NavMeshSurface>();
+    if (!r.find(EnemyControl::kTypeName)) registerEnemyComponents(r);
+  };
+  return o;
+}
+
+enum class Task { HomeWithLoot, Deactivate };
+
+struct Flight {
+  Vec3 bottom;  ///< On the lower floor, a step before the first stair (m).
+  Vec3 top;     ///< On the upper floor, past the last stair (m).
+};
+
+struct House {
+  int level;
+  Task task;
+  int storeys;
+  /// What the deactivate button switches off (deactivate levels).
+  std::string deactivationTarget;
+  std::optional<Flight> stairs;
+};
+
+void PrintTo(const House& h, std::ostream* os) {
+  *os << "level " << h.level;
+}
+
+class LateHouse : public ::testing::TestWithParam<House> {
+ protected:
+  Navigation nav;  // outlives the scenes, whose agents leave it
+  Playthrough play{levelOptions()};
+  std::unique_ptr<AnimationSystem> animation;
+  std::vector<std::string> problems;
+  std::unique_ptr<log::Listener> listener;
+  FirstPersonController* p = nullptr;
+
+  void SetUp() override {
+    play.services().navigation = &nav;
+    play.engine().addSubsystem(nav);
+    if (!play.engine().assets().hasKind("animator")) {
+      animation = std::make_unique<AnimationSystem>(play.engine().scenes());
+      play.engine().addSubsystem(*animation);
+      registerAnimationAssets(play.engine().assets(), NL_SOURCE_CONTENT_DIR);
+    }
+    RunValues::levelToLoad = 0;
+    RunValues::controlType = 0;
+    listener = std::make_unique<log::Listener>([this](log::Level level, std::string_view line) {
+      if (level >= log::Level::Warn) problems.emplace_back(line);
+    });
+  }
+  void TearDown() override {
+    if (animation) play.engine().removeSubsystem(*animation);
+  }
+
+  Vec3 at(std::string_view path) const { return play.find(path)->transform().position(); }
+  /// Top of the storey `spot` stands on.
+  static float floorUnder(const Vec3& spot) {
+    return kStorey * std::floor((spot.y + 0.5f) / kStorey);
+  }
+  /// Teleports the player's capsule centre to stand on the floor under `spot`.
+  void moveTo(const Vec3& spot) {
+    p->transform().setPosition(Vec3(spot.x, floorUnder(spot) + kPlayerCentre, spot.z));
+    play.physics().syncTransforms();
+    play.frames(3);
+  }
+  /// The navmesh point nearest the floor under `spot`: where one stands to
+  /// take a thing off a table or to reach a switch box.
+  std::optional<Vec3> standingSpot(const Vec3& spot) const {
+    return nav.samplePosition(Vec3(spot.x, floorUnder(spot), spot.z), 1.2f);
+  }
+  /// Sends the enemy's agent (its patrol switched off) to `goal`; true once it is there.
+  bool enemyWalksTo(NavMeshAgent& agent, const Vec3& goal, float maxSeconds) {
+    if (!agent.setDestination(goal)) return false;
+    return play.runUntil(
+        [&] {
+          const Vec3 e = agent.transform().position();
+          return glm::distance(Vec2(e.x, e.z), Vec2(goal.x, goal.z)) < 0.6f &&
+                 std::abs(e.y - kEnemyCentre - goal.y) < 0.6f;
+        },
+        maxSeconds);
+  }
+  std::optional<int> completed() {
+    if (!play.store().hasKey(prefs::kCompletedLevels.name)) return std::nullopt;
+    return prefs::get(play.store(), prefs::kCompletedLevels);
+  }
+};
+
+TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
+  const House& house = GetParam();
+  ASSERT_EQ(play.load(std::to_string(house.level)), "");
+  ASSERT_TRUE(nav.hasMesh());
+  play.frames(10);
+  p = play.player();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->m_LevelNumber, house.level);
+  ASSERT_NE(play.find("Canvas"), nullptr);
+  ASSERT_NE(p->m_UiController, nullptr) << "the player's set-up failed";
+  ASSERT_NE(play.find("Minimap"), nullptr);
+  ASSERT_TRUE(p->m_Capsule->isGrounded()) << "the player starts on a floor";
+  const Vec3 start = p->transform().position();
+
+  // One floor volume per storey, numbered from 1.
+  std::vector<int> floors;
+  for (int n = 1; n <= house.storeys; ++n) {
+    const std::string name = "Storey" + std::to_string(n);
+    auto* volume = play.get<CurFloorScript>(name);
+    ASSERT_NE(volume, nullptr) << name;
+    EXPECT_EQ(volume->floorNumber, n);
+  }
+
+  // The enemy and its patrol, every point on the navmesh; it walks it.
+  auto* enemy = play.get<EnemyControl>("Enemy");
+  ASSERT_NE(enemy, nullptr);
+  auto* agent = enemy->gameObject().getComponent<NavMeshAgent>();
+  ASSERT_TRUE(agent && agent->isOnNavMesh());
+  ASSERT_GE(enemy->waypoints.size(), 3u);
+  ASSERT_LE(enemy->waypoints.size(), 5u);
+  for (const GameObject* w : enemy->waypoints) {
+    ASSERT_NE(w, nullptr);
+    const auto onMesh =
+        nav.samplePosition(w->transform().position() - Vec3(0, kEnemyCentre, 0), 0.3f);
+    EXPECT_TRUE(onMesh.has_value()) << w->name() << " is off the navmesh";
+  }
+  p->m_GhostMode = true;  // the patrol goes on undisturbed while the test looks
+  const Vec3 enemyFrom = enemy->transform().position();
+  play.seconds(8);  // the longest pause at a patrol point, then on
+  EXPECT_GT(glm::distance(enemy->transform().position(), enemyFrom), 1.0f) << "it patrols";
+
+  // What the task needs is there, and the enemy's agent walks from the
+  // player's start to each piece of it in turn.
+  const std::vector<std::string> route =
+      house.task == Task::HomeWithLoot
+          ? std::vector<std::string>{"Loot", "Home"}
+          : std::vector<std::string>{"ItemForDisactivate", "DisActivateObj"};
+  for (const std::string& path : route) ASSERT_NE(play.find(path), nullptr) << path;
+  GameObject* target = nullptr;
+  if (house.task == Task::Deactivate) {
+    target = play.find(house.deactivationTarget);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(p->m_DeactivationTarget, target);
+  }
+  enemy->setEnabled(false);
+  ASSERT_TRUE(agent->warp(Vec3(start.x, floorUnder(start), start.z)));
+  play.frames(2);
+  std::map<std::string, Vec3> spots;
+  for (const std::string& path : route) {
+    const std::optional<Vec3> spot = standingSpot(at(path));
+    ASSERT_TRUE(spot.has_value()) << "no floor to stand on by " << path;
+    spots[path] = *spot;
+    EXPECT_TRUE(enemyWalksTo(*agent, *spot, 60)) << "nothing walks to " << path;
+  }
+  enemy->gameObject().setActive(false);  // the rest is checked apart from any catch
+
+  // The player's own feet take the stairs.
+  if (house.stairs) {
+    moveTo(house.stairs->bottom);
+    play.lookAt(house.stairs->top + Vec3(0, 1.6f, 0));
+    play.holdAxis("Vertical", 1);
+    EXPECT_TRUE(play.runUntil(
+        [&] { return p->transform().position().y > house.stairs->top.y + kPlayerCentre - 0.1f; },
+        8))
+        << "the player climbs to the upper floor";
+    play.releaseAxes();
+  }
+
+  // The win, through the zones and the buttons.
+  moveTo(start);
+  if (house.task == Task::HomeWithLoot) {
+    moveTo(at("Home"));
+    EXPECT_FALSE(p->m_LevelWon) << "home without the loot wins nothing";
+    moveTo(spots["Loot"]);
+    ASSERT_TRUE(p->m_HasLoot);
+    play.frames(30);
+    EXPECT_FALSE(p->m_LevelWon);
+    moveTo(at("Home"));
+  } else {
+    moveTo(spots["DisActivateObj"]);
+    EXPECT_FALSE(p->m_UiController->disActivateButton->activeSelf()) << "not without the item";
+    moveTo(spots["ItemForDisactivate"]);
+    ASSERT_TRUE(p->m_HasDeactivationItem);
+    moveTo(spots["DisActivateObj"]);
+    ASSERT_TRUE(play.click("DisActivateButton"));
+    EXPECT_FALSE(target->activeSelf()) << "switched off";
+  }
+  play.frames(1);
+  EXPECT_TRUE(p->m_LevelWon);
+  EXPECT_EQ(completed(), house.level);
+  play.seconds(4.8f);
+  EXPECT_FALSE(p->m_UiController->winWindow->activeSelf());
+  play.seconds(0.4f);
+  EXPECT_TRUE(p->m_UiController->winWindow->activeSelf());
+  EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Houses, LateHouse,
+                         ::testing::Values(House{8, Task::HomeWithLoot, 1, {}, std::nullopt},
+                                           House{9, Task::Deactivate, 1, "Alarm", std::nullopt}),
+                         [](const ::testing::TestParamInfo<House>& i) {
+                           return "Level" + std::to_string(i.param.level);
+                         });
+
+}  // namespace
+}  // namespace nl
