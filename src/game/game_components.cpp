@@ -6,6 +6,7 @@
 #include "menus/menus_components.h"
 #include "platform/core/component_type.h"
 #include "player/player_components.h"
+#include "samples/sample_components.h"
 
 namespace nl {
 
@@ -15,6 +16,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerMenuComponents(registry);
   registerAdComponents(registry);
   registerEnemyComponents(registry);
+  registerSampleComponents(registry);
 }
 
 }  // namespace nl
