@@ -146,6 +146,7 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
   ASSERT_NE(p->m_UiController, nullptr) << "the player's set-up failed";
   ASSERT_NE(play.find("Minimap"), nullptr);
   ASSERT_TRUE(p->m_Capsule->isGrounded()) << "the player starts on a floor";
+  EXPECT_FALSE(p->m_IsCaught || p->m_IsChased) << "the enemy starts out of sight";
   const Vec3 start = p->transform().position();
 
   // One floor volume per storey, numbered from 1.
@@ -241,12 +242,15 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
   EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Houses, LateHouse,
-                         ::testing::Values(House{8, Task::HomeWithLoot, 1, {}, std::nullopt},
-                                           House{9, Task::Deactivate, 1, "Alarm", std::nullopt}),
-                         [](const ::testing::TestParamInfo<House>& i) {
-                           return "Level" + std::to_string(i.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Houses, LateHouse,
+    ::testing::Values(House{8, Task::HomeWithLoot, 1, {}, std::nullopt},
+                      House{9, Task::Deactivate, 1, "Alarm", std::nullopt},
+                      House{
+                          12, Task::HomeWithLoot, 2, {}, Flight{{0.9f, 0, 5.5f}, {7.5f, 3, 5.5f}}}),
+    [](const ::testing::TestParamInfo<House>& i) {
+      return "Level" + std::to_string(i.param.level);
+    });
 
 }  // namespace
 }  // namespace nl
