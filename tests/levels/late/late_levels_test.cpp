@@ -244,10 +244,11 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
 
 INSTANTIATE_TEST_SUITE_P(
     Houses, LateHouse,
-    ::testing::Values(House{8, Task::HomeWithLoot, 1, {}, std::nullopt},
-                      House{9, Task::Deactivate, 1, "Alarm", std::nullopt},
-                      House{
-                          12, Task::HomeWithLoot, 2, {}, Flight{{0.9f, 0, 5.5f}, {7.5f, 3, 5.5f}}}),
+    ::testing::Values(
+        House{8, Task::HomeWithLoot, 1, {}, std::nullopt},
+        House{9, Task::Deactivate, 1, "Alarm", std::nullopt},
+        House{11, Task::Deactivate, 2, "Floodlights", Flight{{1.5f, 0, 0.9f}, {1.5f, 3, 7.6f}}},
+        House{12, Task::HomeWithLoot, 2, {}, Flight{{0.9f, 0, 5.5f}, {7.5f, 3, 5.5f}}}),
     [](const ::testing::TestParamInfo<House>& i) {
       return "Level" + std::to_string(i.param.level);
     });
