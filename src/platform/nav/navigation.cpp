@@ -280,13 +280,19 @@ void Navigation::afterLateUpdate(float dt) {
     w.crowd->updateAgentParameters(a->crowdIndex_, &p);
   }
   if (dt <= 0) return;
+  // An agent given a velocity moves by it from where it stood before the
+  // crowd's step, not on top of the step the crowd has just made.
+  std::vector<Vec3> before(agents.size());
+  for (size_t i = 0; i < agents.size(); ++i)
+    if (const dtCrowdAgent* ag = w.editableAgentOf(*agents[i])) before[i] = fromDt(ag->npos);
   w.crowd->update(dt, nullptr);
-  for (NavMeshAgent* a : agents) {
+  for (size_t i = 0; i < agents.size(); ++i) {
+    NavMeshAgent* a = agents[i];
     dtCrowdAgent* ag = w.editableAgentOf(*a);
     if (!ag) continue;
     if (a->overrideVelocity_) {
       a->overrideVelocity_ = false;
-      const Vec3 target = fromDt(ag->npos) + a->velocityOverride_ * dt;
+      const Vec3 target = before[i] + a->velocityOverride_ * dt;
       ag->corridor.movePosition(&target.x, w.query.get(), &w.filter);
       dtVcopy(ag->npos, ag->corridor.getPos());
       dtVcopy(ag->vel, &a->velocityOverride_.x);

@@ -91,6 +91,24 @@ TEST_F(NavTest, AgentWalksAroundTheWallThroughTheDoorAndUpTheStairs) {
   EXPECT_NEAR(glm::distance(agent.destination(), goal), 0.0f, 0.2f);
 }
 
+// Root-motion actors steer by setting the velocity each frame: the agent must
+// move by exactly that, whatever the crowd would have done with its path.
+TEST_F(NavTest, SetVelocityMovesByThatVelocityAlone) {
+  scene->createObject("Surface").addComponent<NavMeshSurface>();
+  GameObject& a = scene->createObject("A");
+  a.transform().setPosition({-5, 0, -5});
+  auto& agent = a.addComponent<NavMeshAgent>();
+  start();
+  ASSERT_TRUE(agent.setDestination({-9, 0, -5}));
+  engine.step(0.02f);
+  const Vec3 from = a.transform().position();
+  for (int i = 0; i < 50; ++i) {
+    agent.setVelocity({-1.2f, 0, 0});
+    engine.step(0.02f);
+  }
+  EXPECT_NEAR(a.transform().position().x - from.x, -1.2f, 0.05f) << "one second at 1.2 m/s";
+}
+
 TEST_F(NavTest, AgentTurnsToItsMotionOnlyWhenAllowedAndKeepsSpeed) {
   scene->createObject("Surface").addComponent<NavMeshSurface>();
   GameObject& a = scene->createObject("A");
