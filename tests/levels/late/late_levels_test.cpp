@@ -29,6 +29,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/text.h"
 #include "player/first_person_controller.h"
 #include "prefs/prefs.h"
 #include "prefs/run_values.h"
@@ -68,6 +69,8 @@ struct House {
   /// What the deactivate button switches off (deactivate levels).
   std::string deactivationTarget;
   std::optional<Flight> stairs;
+  /// A phrase of the level's own task text, as the tasks window shows it.
+  std::string taskPhrase;
 };
 
 void PrintTo(const House& h, std::ostream* os) {
@@ -148,6 +151,16 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
   ASSERT_TRUE(p->m_Capsule->isGrounded()) << "the player starts on a floor";
   EXPECT_FALSE(p->m_IsCaught || p->m_IsChased) << "the enemy starts out of sight";
   const Vec3 start = p->transform().position();
+
+  // The tasks window tells this level's task, in the stored language.
+  ASSERT_TRUE(play.click("TasksButton"));
+  play.frames(2);
+  const GameObject* body = play.find("Canvas/TasksWindow/Body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_NE(body->getComponent<Text>()->text.find(house.taskPhrase), std::string::npos)
+      << body->getComponent<Text>()->text;
+  ASSERT_TRUE(play.click("CloseTasksButton"));
+  play.frames(1);
 
   // One floor volume per storey, numbered from 1.
   std::vector<int> floors;
@@ -245,10 +258,12 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
 INSTANTIATE_TEST_SUITE_P(
     Houses, LateHouse,
     ::testing::Values(
-        House{8, Task::HomeWithLoot, 1, {}, std::nullopt},
-        House{9, Task::Deactivate, 1, "Alarm", std::nullopt},
-        House{11, Task::Deactivate, 2, "Floodlights", Flight{{1.5f, 0, 0.9f}, {1.5f, 3, 7.6f}}},
-        House{12, Task::HomeWithLoot, 2, {}, Flight{{0.9f, 0, 5.5f}, {7.5f, 3, 5.5f}}}),
+        House{8, Task::HomeWithLoot, 1, {}, std::nullopt, "gold watches"},
+        House{9, Task::Deactivate, 1, "Alarm", std::nullopt, "cut the alarm"},
+        House{11, Task::Deactivate, 2, "Floodlights", Flight{{1.5f, 0, 0.9f}, {1.5f, 3, 7.6f}},
+              "floodlights"},
+        House{
+            12, Task::HomeWithLoot, 2, {}, Flight{{0.9f, 0, 5.5f}, {7.5f, 3, 5.5f}}, "jewellery"}),
     [](const ::testing::TestParamInfo<House>& i) {
       return "Level" + std::to_string(i.param.level);
     });
