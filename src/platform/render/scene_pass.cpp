@@ -20,11 +20,6 @@ namespace nl {
 
 namespace {
 
-bool sameLook(const Material& a, const Material& b) {
-  return a.pattern == b.pattern && a.tint == b.tint && a.scale == b.scale &&
-         a.emissive == b.emissive && a.doubleSided == b.doubleSided;
-}
-
 // Frustum planes (normal pointing inwards, w the offset) of a view-projection matrix.
 ScenePass::Frustum frustumPlanes(const Mat4& m) {
   const Mat4 t = glm::transpose(m);
@@ -37,6 +32,15 @@ ScenePass::Frustum frustumPlanes(const Mat4& m) {
 bool sphereVisible(const ScenePass::Frustum& planes, const Vec3& c, float r) {
   for (const Vec4& p : planes)
     if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+  return true;
+}
+
+bool boxVisible(const ScenePass::Frustum& planes, const Vec3& lo, const Vec3& hi) {
+  for (const Vec4& p : planes) {
+    // The corner furthest along the plane's normal.
+    const Vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+    if (glm::dot(Vec3(p), far) + p.w < 0) return false;
+  }
   return true;
 }
 
@@ -92,209 +96,11 @@ void ScenePass::gather(const Scene* const* scenes, int count, const SceneLook& d
   }
 }
 
-ScenePass::GpuMesh ScenePass::upload(const std::vector<Vertex>& vertices,
-                                     const std::vector<std::uint32_t>& indices) {
-  GpuMesh g;
-  g.vao = gl::makeVertexArray();
-  g.vbo = gl::makeBuffer();
-  g.ibo = gl::makeBuffer();
-  glBindVertexArray(g.vao.id());
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-               vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  const std::array<std::pair<int, std::size_t>, 5> attrs{{{3, offsetof(Vertex, pos)},
-                                                          {3, offsetof(Vertex, normal)},
-                                                          {4, offsetof(Vertex, color)},
-                                                          {3, offsetof(Vertex, texPos)},
-                                                          {1, offsetof(Vertex, texAxis)}}};
-  for (GLuint i = 0; i < attrs.size(); ++i) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribPointer(i, attrs[i].first, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(attrs[i].second));
-  }
-  glBindVertexArray(0);
-  g.indexCount = static_cast<GLsizei>(indices.size());
-  return g;
-}
-
-namespace {
-
-// The plane a triangle's pattern is projected on, from its object-space
-// normals: the one the surface faces most (0 xy, 1 zy, 2 xz). Chosen per
-// triangle so a pattern never smears across a face; meshes with uvs use xy.
-float patternAxis(const Mesh& m, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2) {
-  if (m.hasUvs()) return 0;
-  const Vec3 n = glm::abs(m.normals()[i0] + m.normals()[i1] + m.normals()[i2]);
-  if (n.y >= n.x && n.y >= n.z) return 2;
-  return n.x >= n.z ? 1.0f : 0.0f;
-}
-
-// One vertex of a mesh, with the pattern position either taken from the
-// mesh's uvs or from its object-space position.
-template <class V>
-V meshVertex(const Mesh& m, std::size_t i, const Mat4* world, const glm::mat3* normalWorld,
-             const Vec3& scale, const Color& tint, float axis) {
-  V v{};
-  const Vec3 p = m.positions()[i];
-  const Vec3 n = m.normals()[i];
-  const Vec3 wp = world ? Vec3(*world * Vec4(p, 1)) : p;
-  const Vec3 wn = normalWorld ? glm::normalize(*normalWorld * n) : n;
-  const Color c = (m.colors().empty() ? Color(1) : m.colors()[i]) * tint;
-  const Vec3 tp = m.hasUvs() ? Vec3(m.uvs()[i], 0) : p * scale;
-  for (int k = 0; k < 3; ++k) {
-    v.pos[k] = wp[k];
-    v.normal[k] = wn[k];
-    v.texPos[k] = tp[k];
-  }
-  for (int k = 0; k < 4; ++k) v.color[k] = c[k];
-  v.texAxis = axis;
-  return v;
-}
-
-}  // namespace
-
 const ScenePass::CachedMesh& ScenePass::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
   auto it = meshes_.find(mesh->serial());
   if (it != meshes_.end()) return it->second;
-  // A corner shared by triangles projected on different planes is split.
-  std::vector<Vertex> vertices;
-  std::vector<std::uint32_t> indices;
-  std::unordered_map<std::uint64_t, std::uint32_t> made;
-  const auto& src = mesh->indices();
-  for (std::size_t t = 0; t + 2 < src.size(); t += 3) {
-    const float axis = patternAxis(*mesh, src[t], src[t + 1], src[t + 2]);
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::uint64_t key = std::uint64_t{src[t + k]} << 2 | static_cast<std::uint64_t>(axis);
-      auto [at, fresh] = made.emplace(key, static_cast<std::uint32_t>(vertices.size()));
-      if (fresh)
-        vertices.push_back(
-            meshVertex<Vertex>(*mesh, src[t + k], nullptr, nullptr, Vec3(1), Color(1), axis));
-      indices.push_back(at->second);
-    }
-  }
-  CachedMesh c{mesh, upload(vertices, indices), mesh->hasUvs()};
+  CachedMesh c{mesh, uploadObjectMesh(*mesh), mesh->hasUvs()};
   return meshes_.emplace(mesh->serial(), std::move(c)).first->second;
-}
-
-namespace {
-
-constexpr float kMaxEdge = 0.9f;  ///< Longest edge of a lit static triangle (m).
-
-template <class V>
-V midpoint(const V& a, const V& b) {
-  V m{};
-  const auto* pa = reinterpret_cast<const float*>(&a);
-  const auto* pb = reinterpret_cast<const float*>(&b);
-  auto* pm = reinterpret_cast<float*>(&m);
-  for (std::size_t k = 0; k < sizeof(V) / sizeof(float); ++k) pm[k] = (pa[k] + pb[k]) * 0.5f;
-  return m;
-}
-
-float distance2(const float* a, const float* b) {
-  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return dx * dx + dy * dy + dz * dz;
-}
-
-}  // namespace
-
-void ScenePass::subdivide(const Vertex& a, const Vertex& b, const Vertex& c,
-                          std::vector<Vertex>& out, int depth) {
-  // Light is worked out at the corners, so big faces are halved across their
-  // longest edge until a lamp's pool can show on them.
-  const float ab = distance2(a.pos, b.pos), bc = distance2(b.pos, c.pos),
-              ca = distance2(c.pos, a.pos);
-  const float longest = std::max(ab, std::max(bc, ca));
-  if (longest <= kMaxEdge * kMaxEdge || depth >= 14) {
-    out.insert(out.end(), {a, b, c});
-    return;
-  }
-  if (longest == ab) {
-    const Vertex m = midpoint(a, b);
-    subdivide(a, m, c, out, depth + 1);
-    subdivide(m, b, c, out, depth + 1);
-  } else if (longest == bc) {
-    const Vertex m = midpoint(b, c);
-    subdivide(a, b, m, out, depth + 1);
-    subdivide(a, m, c, out, depth + 1);
-  } else {
-    const Vertex m = midpoint(c, a);
-    subdivide(a, b, m, out, depth + 1);
-    subdivide(m, b, c, out, depth + 1);
-  }
-}
-
-void ScenePass::weld(Batch& b) {
-  // Corners shared by neighbouring triangles are lit once: the vertex stage
-  // of a software rasteriser runs on the calling thread.
-  struct Hash {
-    std::size_t operator()(const Vertex& v) const {
-      const auto* p = reinterpret_cast<const std::uint32_t*>(&v);
-      std::size_t h = 1469598103934665603ull;
-      for (std::size_t k = 0; k < sizeof(Vertex) / 4; ++k) h = (h ^ p[k]) * 1099511628211ull;
-      return h;
-    }
-  };
-  struct Same {
-    bool operator()(const Vertex& a, const Vertex& b) const {
-      return std::memcmp(&a, &b, sizeof(Vertex)) == 0;
-    }
-  };
-  std::unordered_map<Vertex, std::uint32_t, Hash, Same> seen;
-  std::vector<Vertex> unique;
-  b.indices.clear();
-  for (const Vertex& v : b.vertices) {
-    auto [it, fresh] = seen.emplace(v, static_cast<std::uint32_t>(unique.size()));
-    if (fresh) unique.push_back(v);
-    b.indices.push_back(it->second);
-  }
-  b.vertices = std::move(unique);
-}
-
-void ScenePass::rebuildStatic(const std::vector<MeshRenderer*>& renderers) {
-  batches_.clear();
-  ++staticRebuilds_;
-  for (MeshRenderer* r : renderers) {
-    const Material m = r->material();
-    // See-through surfaces are sorted per object each frame, so they stay separate.
-    if (m.transparent()) continue;
-    const int layer = r->gameObject().layer();
-    auto it = std::find_if(batches_.begin(), batches_.end(),
-                           [&](const Batch& b) { return b.layer == layer && sameLook(b.look, m); });
-    if (it == batches_.end()) {
-      batches_.push_back({});
-      it = batches_.end() - 1;
-      it->look = m;
-      it->look.color = Color(1);
-      it->layer = layer;
-    }
-    const Transform& t = r->transform();
-    const Mat4& world = t.localToWorld();
-    const glm::mat3 normalWorld = glm::transpose(glm::inverse(glm::mat3(world)));
-    const Mesh& mesh = *r->mesh();
-    const Vec3 scale = t.lossyScale();
-    const auto& idx = mesh.indices();
-    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-      const float axis = patternAxis(mesh, idx[i], idx[i + 1], idx[i + 2]);
-      const Vertex a = meshVertex<Vertex>(mesh, idx[i], &world, &normalWorld, scale, m.color, axis);
-      const Vertex b =
-          meshVertex<Vertex>(mesh, idx[i + 1], &world, &normalWorld, scale, m.color, axis);
-      const Vertex c =
-          meshVertex<Vertex>(mesh, idx[i + 2], &world, &normalWorld, scale, m.color, axis);
-      subdivide(a, b, c, it->vertices, 0);
-    }
-  }
-  for (Batch& b : batches_) weld(b);
-  for (Batch& b : batches_) {
-    b.gpu = upload(b.vertices, b.indices);
-    b.vertices.clear();
-    b.vertices.shrink_to_fit();
-    b.indices.clear();
-    b.indices.shrink_to_fit();
-  }
 }
 
 void ScenePass::prepare(const FrameContent& content) {
@@ -303,7 +109,8 @@ void ScenePass::prepare(const FrameContent& content) {
     scratchSignature_.emplace_back(
         r->serial(), static_cast<std::uint64_t>(r->version()) << 32 | r->transform().version());
   if (scratchSignature_ != staticSignature_) {
-    rebuildStatic(content.staticRenderers);
+    batches_ = buildStaticBatches(content.staticRenderers);
+    ++staticRebuilds_;
     std::swap(staticSignature_, scratchSignature_);
   }
   // Meshes made in code and dropped since free their GPU side now and then.
@@ -432,7 +239,7 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
   counters.lights = std::max(counters.lights, lightCount);
 
   std::vector<SeeThrough> seeThrough;
-  drawOpaque(content, mask, planes, eye, &seeThrough, counters);
+  drawOpaque(content, mask, planes, eye, seeThrough, counters);
   glDepthMask(GL_FALSE);
 
   for (const MeshRenderer* r : content.staticRenderers) {
@@ -468,21 +275,36 @@ void ScenePass::drawOne(const MeshRenderer& r, const Material& m, RenderCounters
 }
 
 void ScenePass::drawOpaque(const FrameContent& content, LayerMask mask, const Frustum& planes,
-                           const Vec3& eye, std::vector<SeeThrough>* seeThrough,
+                           const Vec3& eye, std::vector<SeeThrough>& seeThrough,
                            RenderCounters& counters) {
-  for (const Batch& b : batches_) {
-    if (!mask.contains(b.layer)) continue;
-    setLook(useProgram(b.look.pattern), b.look, Vec3(1), Mat4(1));
-    drawMesh(b.gpu, b.look.doubleSided, counters);
+  solids_.clear();
+  for (const StaticBatch& b : batches_) {
+    if (!mask.contains(b.layer) || !boxVisible(planes, b.boundsMin, b.boundsMax)) continue;
+    const Vec3 nearest = glm::clamp(eye, b.boundsMin, b.boundsMax);
+    solids_.push_back({&b, nullptr, b.look, b.large, glm::length(nearest - eye)});
   }
   for (const MeshRenderer* r : content.dynamicRenderers) {
     if (!mask.contains(r->gameObject().layer()) || !visible(*r, planes)) continue;
     const Material m = r->material();
+    const float distance = glm::length(r->transform().position() - eye);
     if (m.transparent()) {
-      if (seeThrough) seeThrough->push_back({r, m, glm::length(r->transform().position() - eye)});
+      seeThrough.push_back({r, m, distance});
       continue;
     }
-    drawOne(*r, m, counters);
+    const float size = worldSize(*r);
+    solids_.push_back({nullptr, r, m, size > kLargeSize, std::max(0.0f, distance - size)});
+  }
+  // Stable, so draws at the same distance keep the order they were made in.
+  std::stable_sort(solids_.begin(), solids_.end(), [](const Solid& a, const Solid& b) {
+    return a.large != b.large ? b.large : a.distance < b.distance;
+  });
+  for (const Solid& s : solids_) {
+    if (s.batch) {
+      setLook(useProgram(s.look.pattern), s.look, Vec3(1), Mat4(1));
+      drawMesh(s.batch->gpu, s.look.doubleSided, counters);
+    } else {
+      drawOne(*s.renderer, s.look, counters);
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Private to the renderer: draws the scenes' mesh renderers through one
-// camera. Static renderers are merged per look into shared buffers, rebuilt
-// only when the set of static renderers (or one of them) changes.
+// camera. Static renderers are merged per look and cell into shared buffers,
+// rebuilt only when the set of static renderers (or one of them) changes.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "platform/render/gl_objects.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/scene_geometry.h"
 
 namespace nl {
 
@@ -54,30 +55,18 @@ class ScenePass {
   std::size_t staticBatchCount() const { return batches_.size(); }
 
  private:
-  struct Vertex {
-    float pos[3];
-    float normal[3];
-    float color[4];
-    float texPos[3];  ///< Pattern position: object space times scale, or the mesh's uv.
-    float texAxis;    ///< Plane the pattern is projected on: 0 xy, 1 zy, 2 xz.
-  };
-  struct GpuMesh {
-    gl::VertexArray vao;
-    gl::Buffer vbo;
-    gl::Buffer ibo;
-    GLsizei indexCount = 0;
-  };
   struct CachedMesh {
     std::weak_ptr<const Mesh> source;
     GpuMesh gpu;
     bool hasUvs = false;
   };
-  struct Batch {
+  /// A solid draw of one frame: a static batch or a dynamic renderer.
+  struct Solid {
+    const StaticBatch* batch = nullptr;
+    const MeshRenderer* renderer = nullptr;
     Material look;
-    int layer = 0;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    GpuMesh gpu;
+    bool large = false;
+    float distance = 0;  ///< From the camera to the nearest point of its bounds (m).
   };
 
   struct SeeThrough {
@@ -86,22 +75,18 @@ class ScenePass {
     float distance;  ///< From the camera (m); drawn far to near.
   };
 
-  static GpuMesh upload(const std::vector<Vertex>& vertices,
-                        const std::vector<std::uint32_t>& indices);
   const CachedMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh);
-  void rebuildStatic(const std::vector<MeshRenderer*>& renderers);
-  static void weld(Batch& b);
-  static void subdivide(const Vertex& a, const Vertex& b, const Vertex& c, std::vector<Vertex>& out,
-                        int depth);
   /// The program of a pattern, current and with this view's uniforms set.
   gl::Program& useProgram(SurfacePattern pattern);
   void setLook(gl::Program& p, const Material& m, const Vec3& texScale, const Mat4& model);
   void drawMesh(const GpuMesh& mesh, bool doubleSided, RenderCounters& counters);
   bool visible(const MeshRenderer& r, const Frustum& planes) const;
   void drawOne(const MeshRenderer& r, const Material& m, RenderCounters& counters);
-  /// Solid batches and dynamic renderers; see-through ones go to `seeThrough` if given.
+  /// Solid batches and dynamic renderers in view, near to far with the large
+  /// pieces last, so hidden pixels fail the depth test before they are shaded;
+  /// see-through ones go to `seeThrough`.
   void drawOpaque(const FrameContent& content, LayerMask mask, const Frustum& planes,
-                  const Vec3& eye, std::vector<SeeThrough>* seeThrough, RenderCounters& counters);
+                  const Vec3& eye, std::vector<SeeThrough>& seeThrough, RenderCounters& counters);
 
   static constexpr int kPatterns = 7;
   std::array<gl::Program, kPatterns> programs_;
@@ -117,7 +102,8 @@ class ScenePass {
   std::array<unsigned, kPatterns> programView_{};
   unsigned viewStamp_ = 0;
   std::unordered_map<std::uint64_t, CachedMesh> meshes_;
-  std::vector<Batch> batches_;
+  std::vector<StaticBatch> batches_;
+  std::vector<Solid> solids_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> staticSignature_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> scratchSignature_;
   int staticRebuilds_ = 0;

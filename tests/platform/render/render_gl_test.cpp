@@ -243,9 +243,12 @@ TEST_F(RenderGlTest, ImagesShowTheirFillAmountAndRoundedCorners) {
 TEST_F(RenderGlTest, StaticGeometryMergesByLookAndFollowsChanges) {
   camera("Eye", 0, {0, 0, 0, 1}).transform().setPosition({0, 5, -20});
   std::vector<GameObject*> boxes;
+  // All inside one cell of the merge grid.
   for (int i = 0; i < 120; ++i) {
     GameObject& o = scene_->createObject("Box");
-    o.transform().setPosition({static_cast<float>(i % 12) - 6, 0, static_cast<float>(i / 12)});
+    o.transform().setPosition(
+        {0.2f + 0.3f * static_cast<float>(i % 12), 1.5f, 0.2f + 0.3f * static_cast<float>(i / 12)});
+    o.transform().setLocalScale(Vec3(0.25f));
     auto& r = o.addComponent<MeshRenderer>();
     r.pattern = i % 2 ? "wood" : "tiles";
     r.color = Color(0.2f + 0.005f * static_cast<float>(i), 0.5f, 0.5f, 1);
@@ -259,7 +262,7 @@ TEST_F(RenderGlTest, StaticGeometryMergesByLookAndFollowsChanges) {
   frame();
   EXPECT_EQ(renderer_->counters().staticRebuilds, 0) << "nothing changed";
 
-  boxes[3]->transform().setPosition({0, 3, 0});
+  boxes[3]->transform().setPosition({0.5f, 2.5f, 0.5f});
   frame();
   EXPECT_EQ(renderer_->counters().staticRebuilds, 1) << "a moved static object";
   boxes[4]->setActive(false);
@@ -273,6 +276,36 @@ TEST_F(RenderGlTest, StaticGeometryMergesByLookAndFollowsChanges) {
   boxes[6]->getComponent<MeshRenderer>()->markChanged();
   frame();
   EXPECT_EQ(renderer_->counters().staticBatches, 3) << "a changed look after markChanged";
+}
+
+TEST_F(RenderGlTest, StaticGeometryOutOfViewIsSkippedByCell) {
+  Camera& eye = camera("Eye", 0, {0, 0, 0, 1});
+  eye.transform().setPosition({0.5f, 1.5f, 0.5f});
+  auto box = [&](Vec3 at, Vec3 size) {
+    GameObject& o = scene_->createObject("Box");
+    o.transform().setPosition(at);
+    o.transform().setLocalScale(size);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.pattern = "wood";
+    r.isStatic = true;
+  };
+  box({0.5f, 1.5f, 10.5f}, Vec3(0.5f));  // ahead
+  box({0.5f, 1.5f, -9.5f}, Vec3(0.5f));  // behind
+  box({0.5f, 1.5f, 22.5f}, Vec3(0.5f));  // ahead, beyond the far plane
+  eye.farClip = 15;
+  frame();
+  EXPECT_EQ(renderer_->counters().staticBatches, 3) << "one look, three cells";
+  EXPECT_EQ(renderer_->counters().drawCalls, 1) << "only the cell in view is drawn";
+  eye.transform().setEulerAngles({0, 180, 0});
+  frame();
+  EXPECT_EQ(renderer_->counters().drawCalls, 1) << "turned round: the other cell";
+  EXPECT_EQ(renderer_->counters().staticRebuilds, 0) << "culling needs no rebuild";
+
+  // A long wall is cut between the cells it crosses, so its far end is skipped too.
+  box({2.5f, 1.5f, 20}, {0.2f, 2, 40});
+  frame();
+  EXPECT_GT(renderer_->counters().staticBatches, 6);
+  EXPECT_LT(renderer_->counters().drawCalls, renderer_->counters().staticBatches);
 }
 
 TEST_F(RenderGlTest, ScreenshotsReportWhatWentWrong) {
