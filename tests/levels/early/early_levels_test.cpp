@@ -212,6 +212,7 @@ TEST_P(EarlyHouse, LoadsPatrolsAndIsWon) {
       ASSERT_TRUE(play.click("OpenLockButton"));
       play.frames(1);
       EXPECT_TRUE(door->isUsable) << "one key opens every lock";
+      EXPECT_TRUE(p->m_LevelWon) << "any lock wins";
     }
   }
   play.frames(1);
