@@ -250,10 +250,12 @@ void main() {
 }
 )";
 
-// One shader for every UI element: mode 0 a shape (rounded box by distance
-// field), 1 a glyph from the atlas, 2 a texture in a rounded shape; shapes
-// and textures can be partly filled.
-const char* const kUiFragment = R"(#version 330 core
+// The UI elements: UI_MODE 0 a shape (rounded box by distance field), 1 a
+// glyph from the atlas, 2 a texture in a rounded shape; shapes and textures
+// can be partly filled. Each mode, with and without the radial fill (an
+// atan per pixel), is its own program, since a software rasteriser would
+// run every branch for every pixel.
+const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vBorderColor;
@@ -271,11 +273,9 @@ float roundBox(vec2 p, vec2 halfSize, float r) {
 }
 
 void main() {
-  int mode = int(vParams.x + 0.5);
-  if (mode == 1) {
-    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-    return;
-  }
+#if UI_MODE == 1
+  oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+#else
   vec2 halfSize = max(vShape.xy, vec2(1e-3));
   vec2 t = vLocal / halfSize * 0.5 + 0.5;
   t.y = 1.0 - t.y;
@@ -286,7 +286,9 @@ void main() {
     if ((origin == 0 ? t.x : 1.0 - t.x) > amount) discard;
   } else if (method == 2) {
     if ((origin == 0 ? t.y : 1.0 - t.y) > amount) discard;
-  } else if (method == 3) {
+  }
+#if UI_RADIAL
+  else if (method == 3) {
     vec2 o = origin == 0 ? vec2(0, -1) : origin == 1 ? vec2(1, 0) : origin == 2 ? vec2(0, 1) : vec2(-1, 0);
     vec2 d = t - 0.5;
     float ccw = atan(o.x * d.y - o.y * d.x, dot(o, d));
@@ -294,12 +296,18 @@ void main() {
     if (a < 0.0) a += 6.2831853;
     if (a / 6.2831853 > amount) discard;
   }
+#endif
   float soft = max(vParams.y, 1.0);
   float d = roundBox(vLocal, halfSize, vShape.z);
   float cover = 1.0 - smoothstep(-0.5 * soft, 0.5 * soft, d);
-  vec4 c = mode == 2 ? texture(uImage, vUv) * vColor : vColor;
+#if UI_MODE == 2
+  vec4 c = texture(uImage, vUv) * vColor;
+#else
+  vec4 c = vColor;
+#endif
   if (vShape.w > 0.0) c = mix(c, vBorderColor, smoothstep(-0.5, 0.5, d + vShape.w));
   oColor = vec4(c.rgb, c.a * cover);
+#endif
 }
 )";
 

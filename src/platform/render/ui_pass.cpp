@@ -152,8 +152,16 @@ Vec2 layoutText(FontAtlas& atlas, const UiText& t, std::vector<PlacedGlyph>* out
 }
 
 bool UiPass::init(std::string& error) {
-  program_ = gl::Program::build("ui", shaders::kUiVertex, shaders::kUiFragment, error);
-  if (!program_) return false;
+  for (std::size_t i = 0; i < programs_.size(); ++i) {
+    const std::string fragment = "#version 330 core\n#define UI_MODE " + std::to_string(i % 3) +
+                                 "\n#define UI_RADIAL " + std::to_string(i / 3) + "\n" +
+                                 shaders::kUiFragment;
+    programs_[i] = gl::Program::build("ui", shaders::kUiVertex, fragment.c_str(), error);
+    if (!programs_[i]) return false;
+    programs_[i].use();
+    programs_[i].set("uAtlas", 0);
+    programs_[i].set("uImage", 1);
+  }
   vao_ = gl::makeVertexArray();
   vbo_ = gl::makeBuffer();
   glBindVertexArray(vao_.id());
@@ -172,9 +180,6 @@ bool UiPass::init(std::string& error) {
                           reinterpret_cast<const void*>(attrs[i].offset));
   }
   glBindVertexArray(0);
-  program_.use();
-  program_.set("uAtlas", 0);
-  program_.set("uImage", 1);
   return true;
 }
 
@@ -213,6 +218,9 @@ void UiPass::addQuad(const Quad& q) {
   };
   const Vertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+  const int program = q.mode + (q.fill == static_cast<int>(UiFillMethod::Radial) ? 3 : 0);
+  if (runs_.empty() || runs_.back().program != program) runs_.push_back({program, 0});
+  runs_.back().vertices += 6;
 }
 
 void UiPass::addText(const UiText& t, FontAtlas& atlas) {
@@ -246,9 +254,16 @@ void UiPass::flush() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++drawCalls_;
+  // Consecutive quads of one kind share a draw; the order is kept.
+  GLint first = 0;
+  for (const Run& r : runs_) {
+    programs_[static_cast<std::size_t>(r.program)].use();
+    glDrawArrays(GL_TRIANGLES, first, r.vertices);
+    first += r.vertices;
+    ++drawCalls_;
+  }
   vertices_.clear();
+  runs_.clear();
 }
 
 void UiPass::draw(const UiDrawList& list, int w, int h, FontAtlas& atlas,
@@ -263,8 +278,10 @@ void UiPass::draw(const UiDrawList& list, int w, int h, FontAtlas& atlas,
   glEnable(GL_BLEND);
   // Straight alpha for colour; the frame's own alpha keeps coverage sensible.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  program_.set("uScreen", Vec2(static_cast<float>(w), static_cast<float>(h)));
+  for (gl::Program& p : programs_) {
+    p.use();
+    p.set("uScreen", Vec2(static_cast<float>(w), static_cast<float>(h)));
+  }
   glBindVertexArray(vao_.id());
 
   // Glyphs are made while the list is walked; the atlas is uploaded per flush.

@@ -2,6 +2,7 @@
 // Private to the renderer: draws a UiDrawList over the frame, and lays out
 // text (also for measuring).
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -64,7 +65,15 @@ class UiPass {
   void addText(const UiText& t, FontAtlas& atlas);
   void flush();
 
-  gl::Program program_;
+  /// Quads drawn one after another by the same program.
+  struct Run {
+    int program;
+    GLsizei vertices;
+  };
+
+  /// Shape, glyph and image programs, then the same three with the radial fill.
+  std::array<gl::Program, 6> programs_;
+  std::vector<Run> runs_;
   gl::VertexArray vao_;
   gl::Buffer vbo_;
   std::vector<Vertex> vertices_;
