@@ -120,7 +120,19 @@ void ScenePass::prepare(const FrameContent& content) {
   }
 }
 
-gl::Program& ScenePass::useProgram(SurfacePattern pattern) {
+std::uint32_t ScenePass::lightsReaching(const Vec3& lo, const Vec3& hi) const {
+  std::uint32_t mask = 0;
+  for (int i = 0; i < view_.lightCount; ++i) {
+    const Vec4& reach = view_.lightReach[static_cast<std::size_t>(i)];
+    const Vec3 centre(reach);
+    const Vec3 nearest = glm::clamp(centre, lo, hi);
+    const Vec3 d = nearest - centre;
+    if (reach.w < 0 || glm::dot(d, d) <= reach.w * reach.w) mask |= 1u << i;
+  }
+  return mask;
+}
+
+gl::Program& ScenePass::useProgram(SurfacePattern pattern, std::uint32_t lights) {
   const auto i = static_cast<std::size_t>(pattern);
   gl::Program& p = programs_[i < programs_.size() ? i : 0];
   if (&p != current_) {
@@ -136,10 +148,25 @@ gl::Program& ScenePass::useProgram(SurfacePattern pattern) {
     p.set("uAmbient", ambient * ambient);
     p.set("uFogColor", fog * fog);
     p.set("uFogDensity", view_.look.fog ? view_.look.fogDensity : 0.0f);
-    p.set("uLightCount", view_.lightCount);
-    p.setArray("uLightPos", view_.lightPos.data(), shaders::kMaxLights);
-    p.setArray("uLightColor", view_.lightColor.data(), shaders::kMaxLights);
-    p.setArray("uLightSpot", view_.lightSpot.data(), shaders::kMaxLights);
+    programLights_[i] = ~lights;
+  }
+  // Only the lights that reach a draw are looped over by its vertices: in a
+  // house most lamps light one room.
+  if (programLights_[i] != lights) {
+    programLights_[i] = lights;
+    std::array<Vec4, shaders::kMaxLights> pos{}, color{}, spot{};
+    int n = 0;
+    for (int k = 0; k < view_.lightCount; ++k) {
+      if (!(lights & (1u << k))) continue;
+      const auto from = static_cast<std::size_t>(k), to = static_cast<std::size_t>(n++);
+      pos[to] = view_.lightPos[from];
+      color[to] = view_.lightColor[from];
+      spot[to] = view_.lightSpot[from];
+    }
+    p.set("uLightCount", n);
+    p.setArray("uLightPos", pos.data(), n);
+    p.setArray("uLightColor", color.data(), n);
+    p.setArray("uLightSpot", spot.data(), n);
   }
   return p;
 }
@@ -229,6 +256,8 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
         Vec4(linear, type == LightType::Directional ? 0.0f : 1.0f / (l.range * l.range));
     // A spot fades from its edge (cos of the half angle) to 30 % of the way
     // in: clamp((c - outer) * steep) = clamp(dot(-l, axis * steep) - outer * steep).
+    view_.lightReach[k] = type == LightType::Directional ? Vec4(0, 0, 0, -1)
+                                                         : Vec4(l.transform().position(), l.range);
     view_.lightSpot[k] = Vec4(0, 0, 0, -1);
     if (type == LightType::Spot) {
       const float outer = std::cos(glm::radians(l.spotAngle * 0.5f));
@@ -269,8 +298,12 @@ bool ScenePass::visible(const MeshRenderer& r, const Frustum& planes) const {
 
 void ScenePass::drawOne(const MeshRenderer& r, const Material& m, RenderCounters& counters) {
   const CachedMesh& g = gpuMesh(r.mesh());
-  setLook(useProgram(m.pattern), m, g.hasUvs ? Vec3(1) : r.transform().lossyScale(),
-          r.transform().localToWorld());
+  const Mesh& mesh = *r.mesh();
+  const Transform& t = r.transform();
+  const Vec3 centre = t.transformPoint((mesh.boundsMin() + mesh.boundsMax()) * 0.5f);
+  const Vec3 radius(mesh.boundingRadius() * maxComponent(t.lossyScale()));
+  setLook(useProgram(m.pattern, lightsReaching(centre - radius, centre + radius)), m,
+          g.hasUvs ? Vec3(1) : r.transform().lossyScale(), r.transform().localToWorld());
   drawMesh(g.gpu, m.doubleSided, counters);
 }
 
@@ -300,7 +333,8 @@ void ScenePass::drawOpaque(const FrameContent& content, LayerMask mask, const Fr
   });
   for (const Solid& s : solids_) {
     if (s.batch) {
-      setLook(useProgram(s.look.pattern), s.look, Vec3(1), Mat4(1));
+      const std::uint32_t lights = lightsReaching(s.batch->boundsMin, s.batch->boundsMax);
+      setLook(useProgram(s.look.pattern, lights), s.look, Vec3(1), Mat4(1));
       drawMesh(s.batch->gpu, s.look.doubleSided, counters);
     } else {
       drawOne(*s.renderer, s.look, counters);

@@ -76,8 +76,11 @@ class ScenePass {
   };
 
   const CachedMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh);
-  /// The program of a pattern, current and with this view's uniforms set.
-  gl::Program& useProgram(SurfacePattern pattern);
+  /// The program of a pattern, current and with this view's uniforms and
+  /// the given lights (a mask from lightsReaching) set.
+  gl::Program& useProgram(SurfacePattern pattern, std::uint32_t lights);
+  /// The view's lights (bit i: light i) whose reach touches the box.
+  std::uint32_t lightsReaching(const Vec3& lo, const Vec3& hi) const;
   void setLook(gl::Program& p, const Material& m, const Vec3& texScale, const Mat4& model);
   void drawMesh(const GpuMesh& mesh, bool doubleSided, RenderCounters& counters);
   bool visible(const MeshRenderer& r, const Frustum& planes) const;
@@ -98,8 +101,10 @@ class ScenePass {
     SceneLook look;
     int lightCount = 0;
     std::array<Vec4, 8> lightPos{}, lightColor{}, lightSpot{};
+    std::array<Vec4, 8> lightReach{};  ///< Centre and range; w < 0 reaches everywhere.
   } view_;
   std::array<unsigned, kPatterns> programView_{};
+  std::array<std::uint32_t, kPatterns> programLights_{};  ///< The lights each program has.
   unsigned viewStamp_ = 0;
   std::unordered_map<std::uint64_t, CachedMesh> meshes_;
   std::vector<StaticBatch> batches_;
