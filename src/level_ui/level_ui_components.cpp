@@ -8,11 +8,11 @@
 
 namespace nl {
 
-void registerLevelUiComponents(ComponentRegistry &registry) {
+void registerLevelUiComponents(ComponentRegistry& registry) {
   registry.add<UIController>();
   registry.add<SoundContr>();
   registry.add<LocalScript>();
   registry.add<FirstRunDefaults>();
 }
 
-} // namespace nl
+}  // namespace nl

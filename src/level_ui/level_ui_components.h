@@ -6,6 +6,6 @@ namespace nl {
 
 class ComponentRegistry;
 
-void registerLevelUiComponents(ComponentRegistry &registry);
+void registerLevelUiComponents(ComponentRegistry& registry);
 
-} // namespace nl
+}  // namespace nl

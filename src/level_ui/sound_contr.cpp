@@ -7,7 +7,7 @@
 
 namespace nl {
 
-void SoundContr::describe(TypeBuilder<SoundContr> &b) {
+void SoundContr::describe(TypeBuilder<SoundContr>& b) {
   b.field("musicClip", &SoundContr::musicClip)
       .field("catchClip", &SoundContr::catchClip)
       .op("PlayMusicSound", &SoundContr::PlayMusicSound)
@@ -25,15 +25,17 @@ void SoundContr::awake() {
   audioSource->setVolume(prefs::get(services(), prefs::kVolume));
 }
 
-void SoundContr::PlayMusicSound() { playClip(musicClip); }
-void SoundContr::PlayCatchSound() { playClip(catchClip); }
-
-void SoundContr::playClip(const std::shared_ptr<AudioClip> &clip) {
-  if (!audioSource)
-    return;
-  audioSource->setClip(clip); // the same clip again is no change
-  if (!audioSource->isPlaying() && audioSource->clip())
-    audioSource->play();
+void SoundContr::PlayMusicSound() {
+  playClip(musicClip);
+}
+void SoundContr::PlayCatchSound() {
+  playClip(catchClip);
 }
 
-} // namespace nl
+void SoundContr::playClip(const std::shared_ptr<AudioClip>& clip) {
+  if (!audioSource) return;
+  audioSource->setClip(clip);  // the same clip again is no change
+  if (!audioSource->isPlaying() && audioSource->clip()) audioSource->play();
+}
+
+}  // namespace nl

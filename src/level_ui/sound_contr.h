@@ -16,22 +16,21 @@ class AudioClip;
 class AudioSource;
 
 class SoundContr : public Component {
-public:
+ public:
   static constexpr std::string_view kTypeName = "SoundContr";
-  static void describe(TypeBuilder<SoundContr> &b);
+  static void describe(TypeBuilder<SoundContr>& b);
 
-  AudioSource *audioSource =
-      nullptr; ///< The source on this object, taken at creation.
-  std::shared_ptr<AudioClip> musicClip; ///< Normal background music.
-  std::shared_ptr<AudioClip> catchClip; ///< Music while the player is chased.
+  AudioSource* audioSource = nullptr;    ///< The source on this object, taken at creation.
+  std::shared_ptr<AudioClip> musicClip;  ///< Normal background music.
+  std::shared_ptr<AudioClip> catchClip;  ///< Music while the player is chased.
 
   void PlayMusicSound();
   void PlayCatchSound();
 
   void awake() override;
 
-private:
-  void playClip(const std::shared_ptr<AudioClip> &clip);
+ private:
+  void playClip(const std::shared_ptr<AudioClip>& clip);
 };
 
-} // namespace nl
+}  // namespace nl

@@ -20,22 +20,25 @@ namespace nl {
 
 namespace {
 
-LevelAdvertising *gAdvertising = nullptr;
+LevelAdvertising* gAdvertising = nullptr;
 
 constexpr int kLastLevel = 13;
-constexpr float kStartNoticeLife = 6.0f; // s of game time
+constexpr float kStartNoticeLife = 6.0f;  // s of game time
 
-void hide(GameObject *o) {
-  if (o)
-    o->setActive(false);
+void hide(GameObject* o) {
+  if (o) o->setActive(false);
 }
 
-} // namespace
+}  // namespace
 
-void setLevelAdvertising(LevelAdvertising *ads) { gAdvertising = ads; }
-LevelAdvertising *levelAdvertising() { return gAdvertising; }
+void setLevelAdvertising(LevelAdvertising* ads) {
+  gAdvertising = ads;
+}
+LevelAdvertising* levelAdvertising() {
+  return gAdvertising;
+}
 
-void UIController::describe(TypeBuilder<UIController> &b) {
+void UIController::describe(TypeBuilder<UIController>& b) {
   b.field("sensitivitySlider", &UIController::sensitivitySlider)
       .field("volumeSlider", &UIController::volumeSlider)
       .field("musicVolumeSlider", &UIController::musicVolumeSlider)
@@ -90,18 +93,17 @@ void UIController::describe(TypeBuilder<UIController> &b) {
 
 // At creation, so that the object exists before any start-up looks for it.
 void UIController::awake() {
-  if (!spawnTemplate || !spawnPoint)
-    return;
-  scene().instantiate(*spawnTemplate, spawnPoint->position(),
-                      spawnPoint->rotation());
+  if (!spawnTemplate || !spawnPoint) return;
+  scene().instantiate(*spawnTemplate, spawnPoint->position(), spawnPoint->rotation());
 }
 
 void UIController::start() {
-  GameObject *p = scene().findWithTag("Player");
+  GameObject* p = scene().findWithTag("Player");
   player = p ? p->getComponent<FirstPersonController>() : nullptr;
   if (!player)
-    log::error("level interface: no object tagged 'Player' with a "
-               "FirstPersonController");
+    log::error(
+        "level interface: no object tagged 'Player' with a "
+        "FirstPersonController");
   ad(AdMoment::LevelStartup);
 
   // Looked up before the windows are hidden: a name look-up finds shown objects
@@ -111,19 +113,15 @@ void UIController::start() {
   ghostModeButtonTasks = scene().find("GhostModeButtonTasks");
   ad(AdMoment::TimedInterstitial);
 
-  for (GameObject *o : {optionsWindow, tasksWindow, helpWindow, unHideButton,
-                        hideButton, eatButton, gameOverWindow, winWindow,
-                        doorButton, itemIcon, keyIcon, openLockButton})
+  for (GameObject* o : {optionsWindow, tasksWindow, helpWindow, unHideButton, hideButton, eatButton,
+                        gameOverWindow, winWindow, doorButton, itemIcon, keyIcon, openLockButton})
     hide(o);
-  if (pickButton)
-    hide(&pickButton->gameObject());
+  if (pickButton) hide(&pickButton->gameObject());
   hide(activateButton);
   hide(disActivateButton);
 
-  if (foodCountText)
-    foodCountText->text = std::to_string(player ? player->m_FoodCount : 0);
-  if (startNotice)
-    scene().destroy(*startNotice, kStartNoticeLife);
+  if (foodCountText) foodCountText->text = std::to_string(player ? player->m_FoodCount : 0);
+  if (startNotice) scene().destroy(*startNotice, kStartNoticeLife);
 }
 
 void UIController::OpenOptionsWindow() {
@@ -135,20 +133,22 @@ void UIController::CloseOptionsWindow() {
 void UIController::OpenCurrentTasksWindow() {
   setWindow(tasksWindow, true, false, 0);
 }
-void UIController::CloseTasks() { setWindow(tasksWindow, false, false, 1); }
-void UIController::OpenHelpWindow() { setWindow(helpWindow, true, false, 0); }
-void UIController::CloseHelpWindow() { setWindow(helpWindow, false, false, 1); }
+void UIController::CloseTasks() {
+  setWindow(tasksWindow, false, false, 1);
+}
+void UIController::OpenHelpWindow() {
+  setWindow(helpWindow, true, false, 0);
+}
+void UIController::CloseHelpWindow() {
+  setWindow(helpWindow, false, false, 1);
+}
 
-void UIController::setWindow(GameObject *window, bool shown, bool updatePlayer,
-                             float timeScale) {
-  if (window)
-    window->setActive(shown);
+void UIController::setWindow(GameObject* window, bool shown, bool updatePlayer, float timeScale) {
+  if (window) window->setActive(shown);
   ad(shown ? AdMoment::WindowOpened : AdMoment::WindowHidden);
-  if (updatePlayer && player)
-    player->UpdateSensitOptions();
+  if (updatePlayer && player) player->UpdateSensitOptions();
   setTimeScale(timeScale);
-  if (!shown)
-    ad(AdMoment::WindowClosed);
+  if (!shown) ad(AdMoment::WindowClosed);
 }
 
 void UIController::RestartGame() {
@@ -183,26 +183,37 @@ void UIController::ContinueGame() {
 
 void UIController::RateAppLink() {
   if (!services().urls) {
-    log::warn(
-        "no way to open web addresses in this run: store page not opened");
+    log::warn("no way to open web addresses in this run: store page not opened");
     return;
   }
-  (void)services().urls->open(
-      storePageUrl); // a refused or failed start is logged there
+  (void)services().urls->open(storePageUrl);  // a refused or failed start is logged there
 }
 
-void UIController::ShowCommercial() { ad(AdMoment::Commercial); }
-void UIController::WatchRewardVideo() { ad(AdMoment::WatchRewardVideo); }
-void UIController::ShowRewardAd() { ad(AdMoment::ShowRewardAd); }
-void UIController::Show() { ad(AdMoment::TimedShow); }
-void UIController::LoadRewardEngineAd() { ad(AdMoment::LoadRewardEngineAd); }
-void UIController::LoadMediationReward() { ad(AdMoment::LoadMediationReward); }
+void UIController::ShowCommercial() {
+  ad(AdMoment::Commercial);
+}
+void UIController::WatchRewardVideo() {
+  ad(AdMoment::WatchRewardVideo);
+}
+void UIController::ShowRewardAd() {
+  ad(AdMoment::ShowRewardAd);
+}
+void UIController::Show() {
+  ad(AdMoment::TimedShow);
+}
+void UIController::LoadRewardEngineAd() {
+  ad(AdMoment::LoadRewardEngineAd);
+}
+void UIController::LoadMediationReward() {
+  ad(AdMoment::LoadMediationReward);
+}
 
 void UIController::ad(AdMoment moment) {
-  if (gAdvertising)
-    gAdvertising->at(moment, *this);
+  if (gAdvertising) gAdvertising->at(moment, *this);
 }
 
-void UIController::setTimeScale(float s) { services().time->setTimeScale(s); }
+void UIController::setTimeScale(float s) {
+  services().time->setTimeScale(s);
+}
 
-} // namespace nl
+}  // namespace nl

@@ -27,9 +27,9 @@ class Transform;
 enum class AdMoment;
 
 class UIController : public Component {
-public:
+ public:
   static constexpr std::string_view kTypeName = "UIController";
-  static void describe(TypeBuilder<UIController> &b);
+  static void describe(TypeBuilder<UIController>& b);
 
   /// Placement of the rewarded ad in the engine's ad SDK (level advertising).
   static inline std::string rewardedPlacementId = "Android_rewardedVideo";
@@ -38,57 +38,47 @@ public:
   static inline std::string rewardedAdUnitId;
 
   // Run-time state used by the level advertising.
-  std::int32_t rewardedRetryAttempt =
-      0; ///< Mediation rewarded reload attempts. [>= 0]
-  std::int32_t rewardedVideoRetryAttempt =
-      0; ///< Engine-SDK rewarded reload attempts. [>= 0]
-  GameObject *ghostModeButtonStartTasks =
-      nullptr; ///< Found by name at level start; may be null.
-  GameObject *ghostModeButtonSettings =
-      nullptr; ///< Found by name at level start; may be null.
-  GameObject *ghostModeButtonTasks =
-      nullptr; ///< Found by name at level start; may be null.
+  std::int32_t rewardedRetryAttempt = 0;            ///< Mediation rewarded reload attempts. [>= 0]
+  std::int32_t rewardedVideoRetryAttempt = 0;       ///< Engine-SDK rewarded reload attempts. [>= 0]
+  GameObject* ghostModeButtonStartTasks = nullptr;  ///< Found by name at level start; may be null.
+  GameObject* ghostModeButtonSettings = nullptr;    ///< Found by name at level start; may be null.
+  GameObject* ghostModeButtonTasks = nullptr;       ///< Found by name at level start; may be null.
 
   // Scene-set widgets, taken by the player controller at its start.
-  Slider *sensitivitySlider =
-      nullptr; ///< Options window; maximum 40, set by the player.
-  Slider *volumeSlider = nullptr;      ///< Options window; maximum 1.
-  Slider *musicVolumeSlider = nullptr; ///< Options window; maximum 1.
-  Slider *staminaSlider = nullptr;     ///< Stamina over its maximum. [0, 1]
-  GameObject *staminaBar =
-      nullptr; ///< Holds the stamina slider; shown below full stamina.
-  Slider *throwForceSlider =
-      nullptr; ///< Throw meter; maximum 2.3, set by the player.
-  std::shared_ptr<ObjectTemplate> spawnTemplate; ///< Made once at creation.
-  Transform *spawnPoint = nullptr;               ///< World pose of that object.
-  GameObject *optionsWindow = nullptr;
-  GameObject *tasksWindow = nullptr;
-  GameObject *helpWindow = nullptr;
-  GameObject *startNotice = nullptr; ///< Destroyed 6 s after level start.
-  GameObject *hudElement1 =
-      nullptr; ///< Play-time control, hidden and shown by the player.
-  GameObject *hudElement2 = nullptr;
-  GameObject *hudElement3 = nullptr;
-  GameObject *gameOverWindow = nullptr;
-  GameObject *winWindow = nullptr;
-  GameObject *itemIcon = nullptr;
-  GameObject *eatButton = nullptr;
-  GameObject *keyIcon = nullptr;
-  GameObject *openLockButton = nullptr;
-  GameObject *hideButton = nullptr;
-  GameObject *unHideButton = nullptr;
-  GameObject *doorButton = nullptr;
-  Button *pickButton = nullptr;
-  Button *dropButton = nullptr;
-  GameObject *activateButton = nullptr;
-  GameObject *disActivateButton = nullptr;
-  GameObject *hudElement4 = nullptr;
-  GameObject *hudElement5 = nullptr;
-  GameObject *hudElement6 = nullptr;
-  GameObject *hudElement7 = nullptr;
-  Text *foodCountText = nullptr; ///< Filled at level start.
-  FirstPersonController *player =
-      nullptr; ///< Found by the tag "Player" at level start.
+  Slider* sensitivitySlider = nullptr;  ///< Options window; maximum 40, set by the player.
+  Slider* volumeSlider = nullptr;       ///< Options window; maximum 1.
+  Slider* musicVolumeSlider = nullptr;  ///< Options window; maximum 1.
+  Slider* staminaSlider = nullptr;      ///< Stamina over its maximum. [0, 1]
+  GameObject* staminaBar = nullptr;     ///< Holds the stamina slider; shown below full stamina.
+  Slider* throwForceSlider = nullptr;   ///< Throw meter; maximum 2.3, set by the player.
+  std::shared_ptr<ObjectTemplate> spawnTemplate;  ///< Made once at creation.
+  Transform* spawnPoint = nullptr;                ///< World pose of that object.
+  GameObject* optionsWindow = nullptr;
+  GameObject* tasksWindow = nullptr;
+  GameObject* helpWindow = nullptr;
+  GameObject* startNotice = nullptr;  ///< Destroyed 6 s after level start.
+  GameObject* hudElement1 = nullptr;  ///< Play-time control, hidden and shown by the player.
+  GameObject* hudElement2 = nullptr;
+  GameObject* hudElement3 = nullptr;
+  GameObject* gameOverWindow = nullptr;
+  GameObject* winWindow = nullptr;
+  GameObject* itemIcon = nullptr;
+  GameObject* eatButton = nullptr;
+  GameObject* keyIcon = nullptr;
+  GameObject* openLockButton = nullptr;
+  GameObject* hideButton = nullptr;
+  GameObject* unHideButton = nullptr;
+  GameObject* doorButton = nullptr;
+  Button* pickButton = nullptr;
+  Button* dropButton = nullptr;
+  GameObject* activateButton = nullptr;
+  GameObject* disActivateButton = nullptr;
+  GameObject* hudElement4 = nullptr;
+  GameObject* hudElement5 = nullptr;
+  GameObject* hudElement6 = nullptr;
+  GameObject* hudElement7 = nullptr;
+  Text* foodCountText = nullptr;            ///< Filled at level start.
+  FirstPersonController* player = nullptr;  ///< Found by the tag "Player" at level start.
 
   /// The game's store page (https); a setting given in the HUD content.
   std::string storePageUrl;
@@ -116,12 +106,11 @@ public:
   void awake() override;
   void start() override;
 
-private:
+ private:
   /// Shows or hides one window, then the player update, then the time scale.
-  void setWindow(GameObject *window, bool shown, bool updatePlayer,
-                 float timeScale);
+  void setWindow(GameObject* window, bool shown, bool updatePlayer, float timeScale);
   void ad(AdMoment moment);
   void setTimeScale(float s);
 };
 
-} // namespace nl
+}  // namespace nl

@@ -36,13 +36,11 @@ namespace {
 constexpr float kSensitivityMax = 40;
 constexpr float kSensitivityStart = 5;
 constexpr float kThrowForceMax = 2.3f;
-constexpr float kVerticalLookShare =
-    0.6f; // vertical gain relative to the horizontal one
-constexpr float kLandingStepGap =
-    0.5f; // step-cycle distance from a landing to its footstep
-const Vec2 kFallbackWindow{1920, 1080}; // px, for runs without a UI service
+constexpr float kVerticalLookShare = 0.6f;  // vertical gain relative to the horizontal one
+constexpr float kLandingStepGap = 0.5f;     // step-cycle distance from a landing to its footstep
+const Vec2 kFallbackWindow{1920, 1080};     // px, for runs without a UI service
 
-int parseLevelNumber(const std::string &name) {
+int parseLevelNumber(const std::string& name) {
   int n = 0;
   auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
   if (ec != std::errc() || end != name.data() + name.size()) {
@@ -52,14 +50,14 @@ int parseLevelNumber(const std::string &name) {
   return n;
 }
 
-Vec3 normalizedOrZero(const Vec3 &v) {
+Vec3 normalizedOrZero(const Vec3& v) {
   const float len = glm::length(v);
   return len > 1e-5f ? v / len : Vec3(0);
 }
 
-} // namespace
+}  // namespace
 
-void FirstPersonController::describe(TypeBuilder<FirstPersonController> &b) {
+void FirstPersonController::describe(TypeBuilder<FirstPersonController>& b) {
   using F = FirstPersonController;
   b.field("m_EndingObject", &F::m_EndingObject)
       .field("m_MaxStamina", &F::m_MaxStamina)
@@ -82,19 +80,16 @@ void FirstPersonController::describe(TypeBuilder<FirstPersonController> &b) {
       .field("m_GravityMultiplier", &F::m_GravityMultiplier)
       .field("XSensitivity", &F::m_MouseLook, &MouseLook::XSensitivity)
       .field("YSensitivity", &F::m_MouseLook, &MouseLook::YSensitivity)
-      .field("clampVerticalRotation", &F::m_MouseLook,
-             &MouseLook::clampVerticalRotation)
+      .field("clampVerticalRotation", &F::m_MouseLook, &MouseLook::clampVerticalRotation)
       .field("MinimumX", &F::m_MouseLook, &MouseLook::MinimumX)
       .field("MaximumX", &F::m_MouseLook, &MouseLook::MaximumX)
       .field("smooth", &F::m_MouseLook, &MouseLook::smooth)
       .field("smoothTime", &F::m_MouseLook, &MouseLook::smoothTime)
       .field("m_UseHeadBob", &F::m_UseHeadBob)
-      .field("headBobHorizontalRange", &F::m_HeadBob,
-             &HeadBob::horizontalBobRange)
+      .field("headBobHorizontalRange", &F::m_HeadBob, &HeadBob::horizontalBobRange)
       .field("headBobVerticalRange", &F::m_HeadBob, &HeadBob::verticalBobRange)
       .field("headBobCurve", &F::m_HeadBob, &HeadBob::bobCurve)
-      .field("headBobVerticalToHorizontalRatio", &F::m_HeadBob,
-             &HeadBob::verticalToHorizontalRatio)
+      .field("headBobVerticalToHorizontalRatio", &F::m_HeadBob, &HeadBob::verticalToHorizontalRatio)
       .field("jumpBobAmount", &F::m_JumpBob, &LandingBob::amount)
       .field("jumpBobCurve", &F::m_JumpBob, &LandingBob::curve)
       .field("m_StepInterval", &F::m_StepInterval)
@@ -124,54 +119,45 @@ void FirstPersonController::start() {
   m_IsChased = false;
   m_LevelNumber = parseLevelNumber(scene().name());
 
-  GameObject *canvas = scene().find("Canvas");
+  GameObject* canvas = scene().find("Canvas");
   m_UiController = canvas ? canvas->getComponent<UIController>() : nullptr;
   if (!m_UiController) {
-    log::error("player: no object 'Canvas' with a UIController in scene '{}'",
-               scene().name());
+    log::error("player: no object 'Canvas' with a UIController in scene '{}'", scene().name());
     return;
   }
-  UIController &ui = *m_UiController;
+  UIController& ui = *m_UiController;
   m_StaminaSlider = ui.staminaSlider;
   m_StaminaBar = ui.staminaBar;
   m_SensitivitySlider = ui.sensitivitySlider;
   m_VolumeSlider = ui.volumeSlider;
   m_MusicVolumeSlider = ui.musicVolumeSlider;
   m_ThrowForceSlider = ui.throwForceSlider;
-  if (m_ThrowForceSlider)
-    m_ThrowForceSlider->setMaxValue(kThrowForceMax);
+  if (m_ThrowForceSlider) m_ThrowForceSlider->setMaxValue(kThrowForceMax);
   m_MusicPlayer = gameObject().getComponentInChildren<SoundContr>();
-  m_DoorButton =
-      ui.doorButton ? ui.doorButton->getComponent<Button>() : nullptr;
-  if (m_StaminaBar)
-    m_StaminaBar->setActive(false);
+  m_DoorButton = ui.doorButton ? ui.doorButton->getComponent<Button>() : nullptr;
+  if (m_StaminaBar) m_StaminaBar->setActive(false);
   CheckStartSettings();
-  if (m_StaminaSlider)
-    m_StaminaSlider->setMaxValue(1);
+  if (m_StaminaSlider) m_StaminaSlider->setMaxValue(1);
   m_Stamina = m_MaxStamina;
-  m_OpenLockButton =
-      ui.openLockButton ? ui.openLockButton->getComponent<Button>() : nullptr;
+  m_OpenLockButton = ui.openLockButton ? ui.openLockButton->getComponent<Button>() : nullptr;
   m_IsCaught = false;
   m_ObjectActivated = false;
   m_ObjectDeactivated = false;
   m_HasActivationItem = false;
   m_HasDeactivationItem = false;
   m_HasLoot = false;
-  if (m_ActivationObject)
-    m_ActivationObject->setActive(false);
-  if (ui.dropButton)
-    ui.dropButton->gameObject().setActive(false);
+  if (m_ActivationObject) m_ActivationObject->setActive(false);
+  if (ui.dropButton) ui.dropButton->gameObject().setActive(false);
   m_IsHolding = false;
 
   m_Capsule = gameObject().getComponent<CharacterController>();
-  m_PlayerCamera =
-      services().scenes ? Camera::main(*services().scenes) : nullptr;
+  m_PlayerCamera = services().scenes ? Camera::main(*services().scenes) : nullptr;
   if (!m_Capsule || !m_PlayerCamera) {
     log::error("player: needs a CharacterController and a main camera");
     m_Capsule = nullptr;
     return;
   }
-  Transform &camera = m_PlayerCamera->transform();
+  Transform& camera = m_PlayerCamera->transform();
   m_CameraRestPosition = camera.localPosition();
   m_HeadBob.Setup(camera, m_StepInterval);
   m_InJump = false;
@@ -184,10 +170,8 @@ void FirstPersonController::start() {
 }
 
 void FirstPersonController::update() {
-  if (!m_Capsule)
-    return; // set-up failed; logged there
-  const Vec2 window =
-      services().ui ? services().ui->windowSize() : kFallbackWindow;
+  if (!m_Capsule) return;  // set-up failed; logged there
+  const Vec2 window = services().ui ? services().ui->windowSize() : kFallbackWindow;
   m_ScreenCentre = Vec3(static_cast<float>(static_cast<int>(window.x) / 2),
                         static_cast<float>(static_cast<int>(window.y) / 2), 0);
 
@@ -203,13 +187,12 @@ void FirstPersonController::update() {
   ProbeDoor();
   ProbeLock();
 
-  if (m_StaminaSlider)
-    m_StaminaSlider->setValue(m_Stamina / m_MaxStamina);
+  if (m_StaminaSlider) m_StaminaSlider->setValue(m_Stamina / m_MaxStamina);
   const float dt = time().deltaTime();
   UpdateStamina(dt);
 
-  m_MouseLook.ApplyLook(transform(), m_PlayerCamera->transform(),
-                        services().input, RunValues::controlType, dt);
+  m_MouseLook.ApplyLook(transform(), m_PlayerCamera->transform(), services().input,
+                        RunValues::controlType, dt);
 
   // Kept until a grounded physics step performs it, however many frames pass.
   if (!m_JumpRequested && services().input)
@@ -229,8 +212,7 @@ void FirstPersonController::update() {
   }
   // Walking off an edge: the fall starts from rest, not from the ground-stick
   // speed.
-  if (!grounded && !m_InJump && m_WasGrounded)
-    m_MoveVector.y = 0;
+  if (!grounded && !m_InJump && m_WasGrounded) m_MoveVector.y = 0;
   m_WasGrounded = grounded;
 
   CarryFollow();
@@ -238,34 +220,28 @@ void FirstPersonController::update() {
 
 void FirstPersonController::UpdateStamina(float dt) {
   m_Stamina += dt * m_StaminaRegen;
-  if (m_Stamina <= 0)
-    m_Stamina = 0;
+  if (m_Stamina <= 0) m_Stamina = 0;
   if (m_Stamina >= m_MaxStamina) {
     m_Stamina = m_MaxStamina;
-    if (m_StaminaBar)
-      m_StaminaBar->setActive(false);
+    if (m_StaminaBar) m_StaminaBar->setActive(false);
   } else if (m_StaminaBar) {
     m_StaminaBar->setActive(true);
   }
   // After the clamp, so stamina may sit just below 0 until the next frame;
   // the physics step reads that as exhausted.
-  if (m_RunPressed)
-    m_Stamina -= dt * m_StaminaDrain;
+  if (m_RunPressed) m_Stamina -= dt * m_StaminaDrain;
 }
 
 void FirstPersonController::CastLookRay() {
-  const Vec2 window =
-      services().ui ? services().ui->windowSize() : kFallbackWindow;
+  const Vec2 window = services().ui ? services().ui->windowSize() : kFallbackWindow;
   const Vec2 viewport(m_ScreenCentre.x / window.x, m_ScreenCentre.y / window.y);
-  const Camera::Ray r =
-      m_PlayerCamera->viewportPointToRay(viewport, window.x / window.y);
+  const Camera::Ray r = m_PlayerCamera->viewportPointToRay(viewport, window.x / window.y);
   m_LookRay = {r.origin, r.direction};
 }
 
 void FirstPersonController::fixedUpdate() {
-  if (!m_Capsule)
-    return;
-  float speed = 0; // ground speed of this step; 0 while caught
+  if (!m_Capsule) return;
+  float speed = 0;  // ground speed of this step; 0 while caught
   if (m_IsCaught) {
     m_WalkSpeed = 0;
   } else {
@@ -273,12 +249,10 @@ void FirstPersonController::fixedUpdate() {
     speed = ReadMoveInput();
   }
 
-  Vec3 move = transform().forward() * m_MoveInput.y +
-              transform().right() * m_MoveInput.x;
+  Vec3 move = transform().forward() * m_MoveInput.y + transform().right() * m_MoveInput.x;
   const Vec3 normal = GroundNormal();
   const float nn = glm::dot(normal, normal);
-  if (nn >= std::numeric_limits<float>::min())
-    move -= normal * (glm::dot(move, normal) / nn);
+  if (nn >= std::numeric_limits<float>::min()) move -= normal * (glm::dot(move, normal) / nn);
   move = normalizedOrZero(move);
   m_MoveVector.x = move.x * m_WalkSpeed;
   m_MoveVector.z = move.z * m_WalkSpeed;
@@ -296,8 +270,7 @@ void FirstPersonController::fixedUpdate() {
       m_InJump = true;
     }
   } else {
-    const Vec3 gravity =
-        services().physics ? services().physics->gravity() : Vec3(0, -9.81f, 0);
+    const Vec3 gravity = services().physics ? services().physics->gravity() : Vec3(0, -9.81f, 0);
     m_MoveVector += gravity * m_GravityMultiplier * dt;
   }
   pushVelocity_ = m_Capsule->velocity();
@@ -308,21 +281,18 @@ void FirstPersonController::fixedUpdate() {
 }
 
 Vec3 FirstPersonController::GroundNormal() const {
-  const PhysicsWorld *world = services().physics;
-  if (!world)
-    return Vec3(0);
-  const auto hit = world->sphereCast(transform().position(), m_Capsule->radius,
-                                     Vec3(0, -1, 0), m_Capsule->height / 2,
-                                     LayerMask{}, TriggerMode::Ignore);
+  const PhysicsWorld* world = services().physics;
+  if (!world) return Vec3(0);
+  const auto hit = world->sphereCast(transform().position(), m_Capsule->radius, Vec3(0, -1, 0),
+                                     m_Capsule->height / 2, LayerMask{}, TriggerMode::Ignore);
   return hit ? hit->normal : Vec3(0);
 }
 
 float FirstPersonController::ReadMoveInput() {
-  const Input *input = services().input;
+  const Input* input = services().input;
   const float h = input ? input->getAxis("Horizontal") : 0;
   // The run button always runs forward, whatever the stick says.
-  const float v =
-      m_RunPressed ? 1.0f : (input ? input->getAxis("Vertical") : 0);
+  const float v = m_RunPressed ? 1.0f : (input ? input->getAxis("Vertical") : 0);
   m_MoveInput = Vec2(h, v);
   const float sq = glm::dot(m_MoveInput, m_MoveInput);
   if (sq > 1) {
@@ -334,10 +304,8 @@ float FirstPersonController::ReadMoveInput() {
 
 void FirstPersonController::AdvanceSteps(float speed) {
   const Vec3 velocity = m_Capsule->velocity();
-  if (glm::dot(velocity, velocity) > 0 &&
-      (m_MoveInput.x != 0 || m_MoveInput.y != 0))
-    m_StepDistance += (glm::length(velocity) + speed * StepFactor()) *
-                      time().fixedDeltaTime();
+  if (glm::dot(velocity, velocity) > 0 && (m_MoveInput.x != 0 || m_MoveInput.y != 0))
+    m_StepDistance += (glm::length(velocity) + speed * StepFactor()) * time().fixedDeltaTime();
   if (m_StepDistance > m_NextStepAt) {
     m_NextStepAt = m_StepDistance + m_StepInterval;
     PlayStepSound();
@@ -345,8 +313,7 @@ void FirstPersonController::AdvanceSteps(float speed) {
 }
 
 void FirstPersonController::PlayStepSound() {
-  if (!m_Capsule->isGrounded() || !m_EffectsSource)
-    return;
+  if (!m_Capsule->isGrounded() || !m_EffectsSource) return;
   const int count = static_cast<int>(m_FootstepSounds.size());
   if (count < 2) {
     log::warn("player: footsteps need at least two clips, {} given", count);
@@ -360,14 +327,13 @@ void FirstPersonController::PlayStepSound() {
 }
 
 void FirstPersonController::BobCamera(float speed) {
-  if (!m_UseHeadBob)
-    return;
-  Transform &camera = m_PlayerCamera->transform();
+  if (!m_UseHeadBob) return;
+  Transform& camera = m_PlayerCamera->transform();
   const Vec3 velocity = m_Capsule->velocity();
   const float offset = m_JumpBob.Offset();
   if (glm::length(velocity) > 0 && m_Capsule->isGrounded()) {
-    Vec3 p = m_HeadBob.DoHeadBob(glm::length(velocity) + speed * StepFactor(),
-                                 time().fixedDeltaTime());
+    Vec3 p =
+        m_HeadBob.DoHeadBob(glm::length(velocity) + speed * StepFactor(), time().fixedDeltaTime());
     p.y -= offset;
     camera.setLocalPosition(p);
   } else {
@@ -379,19 +345,16 @@ void FirstPersonController::BobCamera(float speed) {
 // The capsule reports its contacts after the move, when a body in the way has
 // already stopped it; the push uses the velocity it came in with, and the
 // flags of the move before, as a contact during the move would see them.
-void FirstPersonController::onControllerColliderHit(const ControllerHit &hit) {
+void FirstPersonController::onControllerColliderHit(const ControllerHit& hit) {
   // Standing on a body is not pushing it.
-  if (m_LastCollision.onlyBelow())
-    return;
-  Rigidbody *body = hit.rigidbody;
-  if (!body || body->isKinematic())
-    return;
+  if (m_LastCollision.onlyBelow()) return;
+  Rigidbody* body = hit.rigidbody;
+  if (!body || body->isKinematic()) return;
   body->addImpulseAtPosition(pushVelocity_ * kPushFactor, hit.point);
 }
 
 void FirstPersonController::CheckStartSettings() {
-  if (!m_SensitivitySlider || !m_VolumeSlider || !m_MusicVolumeSlider)
-    return;
+  if (!m_SensitivitySlider || !m_VolumeSlider || !m_MusicVolumeSlider) return;
   m_SensitivitySlider->setMaxValue(kSensitivityMax);
   m_VolumeSlider->setMaxValue(1);
   m_MusicVolumeSlider->setMaxValue(1);
@@ -402,21 +365,16 @@ void FirstPersonController::CheckStartSettings() {
 void FirstPersonController::ApplyStoredVolumes() {
   const float volume = prefs::get(services(), prefs::kVolume);
   const float music = prefs::get(services(), prefs::kMusicVolume);
-  if (m_EffectsSource)
-    m_EffectsSource->setVolume(volume);
-  if (m_VolumeSlider)
-    m_VolumeSlider->setValue(volume);
-  if (m_MusicVolumeSlider)
-    m_MusicVolumeSlider->setValue(music);
-  if (m_MusicPlayer && m_MusicPlayer->audioSource)
-    m_MusicPlayer->audioSource->setVolume(music);
+  if (m_EffectsSource) m_EffectsSource->setVolume(volume);
+  if (m_VolumeSlider) m_VolumeSlider->setValue(volume);
+  if (m_MusicVolumeSlider) m_MusicVolumeSlider->setValue(music);
+  if (m_MusicPlayer && m_MusicPlayer->audioSource) m_MusicPlayer->audioSource->setVolume(music);
 }
 
 // Stores all three even when none changed; the volumes are read back so the
 // sources play what the store holds.
 void FirstPersonController::UpdateSensitOptions() {
-  if (!m_SensitivitySlider || !m_VolumeSlider || !m_MusicVolumeSlider)
-    return;
+  if (!m_SensitivitySlider || !m_VolumeSlider || !m_MusicVolumeSlider) return;
   const float sensitivity = m_SensitivitySlider->value();
   prefs::set(services(), prefs::kSensitivity, sensitivity);
   m_MouseLook.XSensitivity = sensitivity;
@@ -424,10 +382,8 @@ void FirstPersonController::UpdateSensitOptions() {
   prefs::set(services(), prefs::kVolume, m_VolumeSlider->value());
   prefs::set(services(), prefs::kMusicVolume, m_MusicVolumeSlider->value());
   if (m_MusicPlayer && m_MusicPlayer->audioSource)
-    m_MusicPlayer->audioSource->setVolume(
-        prefs::get(services(), prefs::kMusicVolume));
-  if (m_EffectsSource)
-    m_EffectsSource->setVolume(prefs::get(services(), prefs::kVolume));
+    m_MusicPlayer->audioSource->setVolume(prefs::get(services(), prefs::kMusicVolume));
+  if (m_EffectsSource) m_EffectsSource->setVolume(prefs::get(services(), prefs::kVolume));
 }
 
-} // namespace nl
+}  // namespace nl

@@ -44,28 +44,23 @@ struct LookRay {
 };
 
 class FirstPersonController : public Component {
-public:
+ public:
   static constexpr std::string_view kTypeName = "FirstPersonController";
-  static void describe(TypeBuilder<FirstPersonController> &b);
+  static void describe(TypeBuilder<FirstPersonController>& b);
 
-  static constexpr float kWalkSpeed = 4.2f; ///< Ground speed walking (m/s).
-  static constexpr float kRunSpeed =
-      7.0f; ///< Ground speed running with stamina (m/s).
-  static constexpr float kPushFactor =
-      0.1f; ///< Impulse per unit of capsule velocity (kg).
+  static constexpr float kWalkSpeed = 4.2f;   ///< Ground speed walking (m/s).
+  static constexpr float kRunSpeed = 7.0f;    ///< Ground speed running with stamina (m/s).
+  static constexpr float kPushFactor = 0.1f;  ///< Impulse per unit of capsule velocity (kg).
 
   // Flags read by other components, and the throw charge.
-  bool m_GhostMode =
-      false; ///< The enemy ignores the player (rewarded ghost mode).
-  bool m_IsChased =
-      false; ///< Written by the enemy's chase; selects the chase music.
-  SequenceHandle m_ChargeRoutine; ///< The running throw-charge sequence.
+  bool m_GhostMode = false;        ///< The enemy ignores the player (rewarded ghost mode).
+  bool m_IsChased = false;         ///< Written by the enemy's chase; selects the chase music.
+  SequenceHandle m_ChargeRoutine;  ///< The running throw-charge sequence.
   bool m_IsCharging = false;
-  Slider *m_ThrowForceSlider = nullptr; ///< Throw meter; maximum 2.3.
-  float m_ThrowForce = 1; ///< Throw-force factor at release. [0, 2.3]
-  GameObject *m_EndingObject =
-      nullptr;             ///< Shown by the last level's ending (scene).
-  bool m_IsHidden = false; ///< Hiding in a bed; read by the enemy.
+  Slider* m_ThrowForceSlider = nullptr;  ///< Throw meter; maximum 2.3.
+  float m_ThrowForce = 1;                ///< Throw-force factor at release. [0, 2.3]
+  GameObject* m_EndingObject = nullptr;  ///< Shown by the last level's ending (scene).
+  bool m_IsHidden = false;               ///< Hiding in a bed; read by the enemy.
 
   // Task progress and listener bookkeeping.
   bool m_ObjectActivated = false;
@@ -74,86 +69,74 @@ public:
   bool m_HasDeactivationItem = false;
   bool m_HasLoot = false;
   bool m_PickListenerAdded = false;
-  bool m_RunPressed = false; ///< The on-screen run button is held.
+  bool m_RunPressed = false;  ///< The on-screen run button is held.
   bool m_HasKey = false;
   bool m_LockListenerAdded = false;
   bool m_DoorListenerAdded = false;
 
   // Outcome flags, stamina and motion state.
   bool m_LevelWon = false;
-  bool m_IsCaught =
-      false; ///< Stops movement (look goes on); read by the enemy.
+  bool m_IsCaught = false;  ///< Stops movement (look goes on); read by the enemy.
   bool m_IsHolding = false;
-  float m_Stamina =
-      100; ///< Current stamina; may dip just below 0 while running.
-  float m_MaxStamina = 100; ///< [Limit: > 0]
-  bool m_JumpRequested =
-      false; ///< A jump press waiting for a grounded physics step.
-  float m_StepDistance = 0; ///< Step-cycle distance so far (m).
-  float m_NextStepAt = 0;   ///< Step-cycle distance of the next footstep (m).
+  float m_Stamina = 100;         ///< Current stamina; may dip just below 0 while running.
+  float m_MaxStamina = 100;      ///< [Limit: > 0]
+  bool m_JumpRequested = false;  ///< A jump press waiting for a grounded physics step.
+  float m_StepDistance = 0;      ///< Step-cycle distance so far (m).
+  float m_NextStepAt = 0;        ///< Step-cycle distance of the next footstep (m).
   bool m_InJump = false;
   bool m_WasGrounded = false;
-  std::int32_t m_FoodCount = 0; ///< Food carried. [>= 0]
-  std::int32_t m_LevelNumber =
-      0; ///< The level scene's name as a number. [1, 13]
+  std::int32_t m_FoodCount = 0;    ///< Food carried. [>= 0]
+  std::int32_t m_LevelNumber = 0;  ///< The level scene's name as a number. [1, 13]
 
   // References, look probe and widgets.
-  UIController *m_UiController = nullptr;
-  Vec3 m_ScreenCentre{0}; ///< Integer halves of the window size (px).
-  LayerMask m_LockRayIgnoreMask =
-      LayerMask::none(); ///< Layers the lock probe ignores (scene).
-  Button *m_DoorButton = nullptr;
-  Button *m_OpenLockButton = nullptr;
-  DoorContrScript *m_TargetDoor = nullptr;
-  LockControl *m_TargetLock = nullptr;
-  GameObject *m_PickedObject = nullptr;
-  GameObject *m_ActivationObject = nullptr; ///< Hidden at set-up (scene).
-  GameObject *m_DeactivationTarget =
-      nullptr; ///< Switched off by DisActivateObject (scene).
-  HidingCam *m_HidingPlace = nullptr;
+  UIController* m_UiController = nullptr;
+  Vec3 m_ScreenCentre{0};                             ///< Integer halves of the window size (px).
+  LayerMask m_LockRayIgnoreMask = LayerMask::none();  ///< Layers the lock probe ignores (scene).
+  Button* m_DoorButton = nullptr;
+  Button* m_OpenLockButton = nullptr;
+  DoorContrScript* m_TargetDoor = nullptr;
+  LockControl* m_TargetLock = nullptr;
+  GameObject* m_PickedObject = nullptr;
+  GameObject* m_ActivationObject = nullptr;    ///< Hidden at set-up (scene).
+  GameObject* m_DeactivationTarget = nullptr;  ///< Switched off by DisActivateObject (scene).
+  HidingCam* m_HidingPlace = nullptr;
   LookRay m_LookRay;
-  RaycastHit m_LookHit; ///< Hit of the latest probe; the three probes share it.
-  Transform *m_HandPoint = nullptr; ///< Where a carried object is held (scene).
-  Slider *m_StaminaSlider = nullptr;
-  GameObject *m_StaminaBar = nullptr;
+  RaycastHit m_LookHit;              ///< Hit of the latest probe; the three probes share it.
+  Transform* m_HandPoint = nullptr;  ///< Where a carried object is held (scene).
+  Slider* m_StaminaSlider = nullptr;
+  GameObject* m_StaminaBar = nullptr;
   std::shared_ptr<AudioClip> m_ThrowSound;
-  Slider *m_SensitivitySlider = nullptr;
+  Slider* m_SensitivitySlider = nullptr;
   std::shared_ptr<AudioClip> m_CaughtSound;
-  Slider *m_VolumeSlider = nullptr;
-  Slider *m_MusicVolumeSlider = nullptr;
+  Slider* m_VolumeSlider = nullptr;
+  Slider* m_MusicVolumeSlider = nullptr;
   std::shared_ptr<AudioClip> m_EatSound;
-  SoundContr *m_MusicPlayer = nullptr;
+  SoundContr* m_MusicPlayer = nullptr;
   std::shared_ptr<AudioClip> m_UnlockSound;
   std::shared_ptr<AudioClip> m_DoorSound;
-  Camera *m_PlayerCamera = nullptr;
-  AudioSource *m_EffectsSource = nullptr;
-  Vec2 m_MoveInput{0}; ///< x strafes, y moves forward. Length <= 1.
-  Vec3 m_MoveVector{
-      0}; ///< Velocity handed to the capsule each physics step (m/s).
-  CharacterController *m_Capsule = nullptr;
+  Camera* m_PlayerCamera = nullptr;
+  AudioSource* m_EffectsSource = nullptr;
+  Vec2 m_MoveInput{0};   ///< x strafes, y moves forward. Length <= 1.
+  Vec3 m_MoveVector{0};  ///< Velocity handed to the capsule each physics step (m/s).
+  CharacterController* m_Capsule = nullptr;
   CollisionFlags m_LastCollision;
-  Vec3 m_CameraRestPosition{
-      0};                    ///< Camera local position before the first frame.
-  float m_StaminaRegen = 9;  ///< Stamina regained per second, always.
-  float m_StaminaDrain = 25; ///< Stamina spent per second while running.
+  Vec3 m_CameraRestPosition{0};  ///< Camera local position before the first frame.
+  float m_StaminaRegen = 9;      ///< Stamina regained per second, always.
+  float m_StaminaDrain = 25;     ///< Stamina spent per second while running.
 
   // Movement configuration (scene).
-  bool m_IsWalking =
-      true; ///< Step-length factor 1 when set, m_RunstepLenghten when clear.
-  float m_WalkSpeed = 0; ///< Ground speed of the latest physics step (m/s).
-  float m_RunstepLenghten = 0.7f; ///< [Limit: >= 0]
-  float m_JumpSpeed = 5; ///< Upward speed of a jump (m/s). [Limit: >= 0]
-  float m_StickToGroundForce =
-      10; ///< Downward speed while grounded (m/s). [Limit: >= 0]
-  float m_GravityMultiplier =
-      2; ///< Gravity factor while airborne. [Limit: >= 0]
+  bool m_IsWalking = true;         ///< Step-length factor 1 when set, m_RunstepLenghten when clear.
+  float m_WalkSpeed = 0;           ///< Ground speed of the latest physics step (m/s).
+  float m_RunstepLenghten = 0.7f;  ///< [Limit: >= 0]
+  float m_JumpSpeed = 5;           ///< Upward speed of a jump (m/s). [Limit: >= 0]
+  float m_StickToGroundForce = 10;  ///< Downward speed while grounded (m/s). [Limit: >= 0]
+  float m_GravityMultiplier = 2;    ///< Gravity factor while airborne. [Limit: >= 0]
   MouseLook m_MouseLook;
   bool m_UseHeadBob = true;
   HeadBob m_HeadBob;
   LandingBob m_JumpBob;
-  float m_StepInterval =
-      5; ///< Step-cycle distance between footsteps (m). [Limit: > 0]
-  std::vector<std::shared_ptr<AudioClip>> m_FootstepSounds; ///< At least two.
+  float m_StepInterval = 5;  ///< Step-cycle distance between footsteps (m). [Limit: > 0]
+  std::vector<std::shared_ptr<AudioClip>> m_FootstepSounds;  ///< At least two.
   std::shared_ptr<AudioClip> m_JumpSound;
   std::shared_ptr<AudioClip> m_LandSound;
 
@@ -190,11 +173,11 @@ public:
   void start() override;
   void update() override;
   void fixedUpdate() override;
-  void onControllerColliderHit(const ControllerHit &hit) override;
-  void onTriggerEnter(Collider &other) override;
-  void onTriggerExit(Collider &other) override;
+  void onControllerColliderHit(const ControllerHit& hit) override;
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
 
-private:
+ private:
   float ReadMoveInput();
   void AdvanceSteps(float speed);
   void PlayStepSound();
@@ -221,7 +204,7 @@ private:
   Sequence ChargeThrowSequence();
 
   SequenceHandle jumpBobRoutine_;
-  Vec3 pushVelocity_{0}; ///< Capsule velocity as the current move began (m/s).
+  Vec3 pushVelocity_{0};  ///< Capsule velocity as the current move began (m/s).
 
   // Level outcome (first_person_outcome.cpp).
   Sequence WinWindowSequence();
@@ -230,4 +213,4 @@ private:
   Sequence EndingSequence();
 };
 
-} // namespace nl
+}  // namespace nl

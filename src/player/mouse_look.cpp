@@ -11,16 +11,15 @@ namespace {
 // Swipe deltas are in canvas units per frame; a twentieth of the gain turns
 // a comfortable thumb stroke into a useful angle.
 constexpr float kSwipeDivisor = 20.0f;
-} // namespace
+}  // namespace
 
-void MouseLook::CaptureRotations(const Transform &body,
-                                 const Transform &camera) {
+void MouseLook::CaptureRotations(const Transform& body, const Transform& camera) {
   m_CharacterTargetRot = body.localRotation();
   m_CameraTargetRot = camera.localRotation();
 }
 
-void MouseLook::ApplyLook(Transform &body, Transform &camera,
-                          const Input *input, int controlType, float dt) {
+void MouseLook::ApplyLook(Transform& body, Transform& camera, const Input* input, int controlType,
+                          float dt) {
   float yaw = 0, pitch = 0;
   if (input) {
     if (controlType == 0) {
@@ -33,15 +32,12 @@ void MouseLook::ApplyLook(Transform &body, Transform &camera,
   }
   m_CharacterTargetRot = m_CharacterTargetRot * angleAxis(yaw, Vec3(0, 1, 0));
   m_CameraTargetRot = m_CameraTargetRot * angleAxis(-pitch, Vec3(1, 0, 0));
-  if (clampVerticalRotation)
-    m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);
+  if (clampVerticalRotation) m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);
 
   if (smooth) {
     const float t = clampf(smoothTime * dt, 0, 1);
-    body.setLocalRotation(
-        glm::slerp(body.localRotation(), m_CharacterTargetRot, t));
-    camera.setLocalRotation(
-        glm::slerp(camera.localRotation(), m_CameraTargetRot, t));
+    body.setLocalRotation(glm::slerp(body.localRotation(), m_CharacterTargetRot, t));
+    camera.setLocalRotation(glm::slerp(camera.localRotation(), m_CameraTargetRot, t));
   } else {
     body.setLocalRotation(m_CharacterTargetRot);
     camera.setLocalRotation(m_CameraTargetRot);
@@ -50,8 +46,7 @@ void MouseLook::ApplyLook(Transform &body, Transform &camera,
 
 // With w scaled to 1, x is tan(angle / 2) of the rotation about x.
 Quat MouseLook::ClampRotationAroundXAxis(Quat q) const {
-  if (q.w == 0)
-    return q; // a half turn has no pitch to read; leave it
+  if (q.w == 0) return q;  // a half turn has no pitch to read; leave it
   q.x /= q.w;
   q.y /= q.w;
   q.z /= q.w;
@@ -62,4 +57,4 @@ Quat MouseLook::ClampRotationAroundXAxis(Quat q) const {
   return glm::normalize(q);
 }
 
-} // namespace nl
+}  // namespace nl

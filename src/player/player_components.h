@@ -5,6 +5,6 @@ namespace nl {
 
 class ComponentRegistry;
 
-void registerPlayerComponents(ComponentRegistry &registry);
+void registerPlayerComponents(ComponentRegistry& registry);
 
-} // namespace nl
+}  // namespace nl

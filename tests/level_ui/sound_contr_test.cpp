@@ -20,22 +20,20 @@ TEST(SoundContrTest, ClipRuleAndPlaybackThroughAChase) {
   prefs::set(play.store(), prefs::kMusicVolume, 0.3f);
   play.addScene("2", rooms::basicLevel());
   ASSERT_EQ(play.load("2"), "");
-  SoundContr *music = play.any<SoundContr>();
+  SoundContr* music = play.any<SoundContr>();
   ASSERT_NE(music, nullptr);
   ASSERT_NE(music->audioSource, nullptr);
-  EXPECT_FLOAT_EQ(music->audioSource->volume(), 0.6f)
-      << "the effects volume at creation";
+  EXPECT_FLOAT_EQ(music->audioSource->volume(), 0.6f) << "the effects volume at creation";
   play.frames(1);
-  EXPECT_FLOAT_EQ(music->audioSource->volume(), 0.3f)
-      << "the player applies the music volume";
-  AudioSource &source = *music->audioSource;
+  EXPECT_FLOAT_EQ(music->audioSource->volume(), 0.3f) << "the player applies the music volume";
+  AudioSource& source = *music->audioSource;
 
   play.seconds(1);
   EXPECT_EQ(source.clip(), music->musicClip);
   EXPECT_TRUE(source.isPlaying());
   EXPECT_GT(source.time(), 0.9f) << "asked every frame, never restarted";
 
-  FirstPersonController *p = play.player();
+  FirstPersonController* p = play.player();
   p->m_IsChased = true;
   play.frames(1);
   EXPECT_EQ(source.clip(), music->catchClip);
@@ -47,9 +45,8 @@ TEST(SoundContrTest, ClipRuleAndPlaybackThroughAChase) {
   p->m_IsChased = false;
   play.frames(1);
   EXPECT_EQ(source.clip(), music->musicClip);
-  EXPECT_LT(source.time(), 0.1f)
-      << "the normal music starts again from its beginning";
+  EXPECT_LT(source.time(), 0.1f) << "the normal music starts again from its beginning";
 }
 
-} // namespace
-} // namespace nl
+}  // namespace
+}  // namespace nl

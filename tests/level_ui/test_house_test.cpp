@@ -24,14 +24,13 @@ TEST(TestHouseTest, PlaysFromAFreshDataFolder) {
   Playthrough play;
   std::vector<std::string> problems;
   log::Listener listen([&](log::Level level, std::string_view line) {
-    if (level >= log::Level::Warn)
-      problems.emplace_back(line);
+    if (level >= log::Level::Warn) problems.emplace_back(line);
   });
   ASSERT_EQ(play.load("1"), "");
   play.frames(30);
   EXPECT_EQ(problems, std::vector<std::string>{});
 
-  FirstPersonController *p = play.player();
+  FirstPersonController* p = play.player();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->m_LevelNumber, 1);
   EXPECT_FLOAT_EQ(p->m_MouseLook.XSensitivity, prefs::kFirstRunSensitivity);
@@ -59,5 +58,5 @@ TEST(TestHouseTest, PlaysFromAFreshDataFolder) {
   EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-} // namespace
-} // namespace nl
+}  // namespace
+}  // namespace nl

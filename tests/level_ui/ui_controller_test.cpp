@@ -20,7 +20,7 @@ constexpr std::string_view kStandIn = "[[object]]\nname = \"StandIn\"\n";
 
 struct UiTest : ::testing::Test {
   Playthrough play;
-  UIController *ui = nullptr;
+  UIController* ui = nullptr;
 
   void SetUp() override {
     RunValues::levelToLoad = 0;
@@ -29,8 +29,7 @@ struct UiTest : ::testing::Test {
   }
   void TearDown() override { RunValues::levelToLoad = 0; }
 
-  void start(std::string_view level,
-             const std::string &scene = rooms::basicLevel()) {
+  void start(std::string_view level, const std::string& scene = rooms::basicLevel()) {
     prefs::set(play.store(), prefs::kSensitivity, 10);
     play.addScene(level, scene);
     ASSERT_EQ(play.load(level), "");
@@ -45,16 +44,13 @@ TEST_F(UiTest, LevelStartHidesTransientWidgetsFindsPlayerAndFillsFoodCounter) {
   ASSERT_NO_FATAL_FAILURE(start("4"));
   ASSERT_NE(ui->player, nullptr);
   EXPECT_EQ(ui->player, play.player());
-  for (GameObject *o :
-       {ui->optionsWindow, ui->tasksWindow, ui->helpWindow, ui->unHideButton,
-        ui->hideButton, ui->eatButton, ui->gameOverWindow, ui->winWindow,
-        ui->doorButton, ui->itemIcon, ui->keyIcon, ui->openLockButton,
-        &ui->pickButton->gameObject(), ui->activateButton,
-        ui->disActivateButton})
+  for (GameObject* o : {ui->optionsWindow, ui->tasksWindow, ui->helpWindow, ui->unHideButton,
+                        ui->hideButton, ui->eatButton, ui->gameOverWindow, ui->winWindow,
+                        ui->doorButton, ui->itemIcon, ui->keyIcon, ui->openLockButton,
+                        &ui->pickButton->gameObject(), ui->activateButton, ui->disActivateButton})
     EXPECT_FALSE(o->activeSelf()) << o->name();
-  for (GameObject *o :
-       {ui->hudElement1, ui->hudElement2, ui->hudElement3, ui->hudElement4,
-        ui->hudElement5, ui->hudElement6, ui->hudElement7})
+  for (GameObject* o : {ui->hudElement1, ui->hudElement2, ui->hudElement3, ui->hudElement4,
+                        ui->hudElement5, ui->hudElement6, ui->hudElement7})
     EXPECT_TRUE(o->activeSelf()) << o->name() << ": play-time controls stay";
   EXPECT_EQ(ui->foodCountText->text, "0");
   // Found before the windows were hidden, although two sit inside them.
@@ -66,8 +62,7 @@ TEST_F(UiTest, LevelStartHidesTransientWidgetsFindsPlayerAndFillsFoodCounter) {
   play.seconds(5.5f);
   EXPECT_NE(play.find("Canvas/StartNotice"), nullptr);
   play.seconds(1);
-  EXPECT_EQ(play.find("Canvas/StartNotice"), nullptr)
-      << "gone 6 s after level start";
+  EXPECT_EQ(play.find("Canvas/StartNotice"), nullptr) << "gone 6 s after level start";
 }
 
 // The spawned object is made at creation, so level start already finds a
@@ -92,25 +87,23 @@ prefab = "level_hud"
   spawnPoint = "SpawnPoint"
 )"));
   ASSERT_NE(ui->player, nullptr);
-  EXPECT_NEAR(
-      glm::length(ui->player->transform().position() - Vec3(2, 0.92f, 3)), 0,
-      0.1f);
+  EXPECT_NEAR(glm::length(ui->player->transform().position() - Vec3(2, 0.92f, 3)), 0, 0.1f);
   EXPECT_EQ(ui->player->m_LevelNumber, 5);
 }
 
 TEST_F(UiTest, WindowsPauseAndResume) {
   ASSERT_NO_FATAL_FAILURE(start("3"));
   struct Case {
-    const char *open;
-    const char *close;
-    GameObject *UIController::*window;
+    const char* open;
+    const char* close;
+    GameObject* UIController::*window;
   } const cases[] = {
       {"OpenOptionsWindow", "CloseOptionsWindow", &UIController::optionsWindow},
       {"OpenCurrentTasksWindow", "CloseTasks", &UIController::tasksWindow},
       {"OpenHelpWindow", "CloseHelpWindow", &UIController::helpWindow},
   };
-  const ComponentType &type = *ui->type();
-  for (const Case &c : cases) {
+  const ComponentType& type = *ui->type();
+  for (const Case& c : cases) {
     type.findOperation(c.open)->call(*ui);
     EXPECT_TRUE((ui->*c.window)->activeSelf()) << c.open;
     EXPECT_EQ(timeScale(), 0) << c.open;
@@ -129,7 +122,7 @@ TEST_F(UiTest, WindowsPauseAndResume) {
 
 TEST_F(UiTest, PausedGameStandsStillButTheViewStillTurns) {
   ASSERT_NO_FATAL_FAILURE(start("3"));
-  FirstPersonController *p = play.player();
+  FirstPersonController* p = play.player();
   ASSERT_TRUE(play.click("OptionsButton"));
   ASSERT_EQ(timeScale(), 0);
   const Vec3 at = p->transform().position();
@@ -138,8 +131,7 @@ TEST_F(UiTest, PausedGameStandsStillButTheViewStillTurns) {
   play.holdSwipe({20, 0});
   play.seconds(1);
   EXPECT_EQ(p->transform().position(), at);
-  EXPECT_NE(p->transform().rotation(), facing)
-      << "look input is not scaled by frame time";
+  EXPECT_NE(p->transform().rotation(), facing) << "look input is not scaled by frame time";
   play.holdSwipe({0, 0});
   ASSERT_TRUE(play.click("CloseOptionsButton"));
   play.seconds(0.5f);
@@ -148,7 +140,7 @@ TEST_F(UiTest, PausedGameStandsStillButTheViewStillTurns) {
 
 TEST_F(UiTest, OpeningAndClosingOptionsStoresTheThreeSliders) {
   ASSERT_NO_FATAL_FAILURE(start("3"));
-  KeyValueStore &store = play.store();
+  KeyValueStore& store = play.store();
   // Values the sliders do not show, so a store that skipped unchanged sliders
   // fails.
   for (bool open : {true, false}) {
@@ -159,11 +151,9 @@ TEST_F(UiTest, OpeningAndClosingOptionsStoresTheThreeSliders) {
       ASSERT_TRUE(play.click("OptionsButton"));
     else
       ASSERT_TRUE(play.click("CloseOptionsButton"));
-    EXPECT_EQ(prefs::get(store, prefs::kSensitivity),
-              ui->sensitivitySlider->value());
+    EXPECT_EQ(prefs::get(store, prefs::kSensitivity), ui->sensitivitySlider->value());
     EXPECT_EQ(prefs::get(store, prefs::kVolume), ui->volumeSlider->value());
-    EXPECT_EQ(prefs::get(store, prefs::kMusicVolume),
-              ui->musicVolumeSlider->value());
+    EXPECT_EQ(prefs::get(store, prefs::kMusicVolume), ui->musicVolumeSlider->value());
   }
 
   // A changed slider reaches the look and both sources.
@@ -172,7 +162,7 @@ TEST_F(UiTest, OpeningAndClosingOptionsStoresTheThreeSliders) {
   ui->volumeSlider->setValue(0.3f);
   ui->musicVolumeSlider->setValue(0.4f);
   ASSERT_TRUE(play.click("CloseOptionsButton"));
-  FirstPersonController *p = play.player();
+  FirstPersonController* p = play.player();
   EXPECT_EQ(p->m_MouseLook.XSensitivity, 20);
   EXPECT_FLOAT_EQ(p->m_MouseLook.YSensitivity, 12);
   EXPECT_FLOAT_EQ(p->m_EffectsSource->volume(), 0.3f);
@@ -181,11 +171,11 @@ TEST_F(UiTest, OpeningAndClosingOptionsStoresTheThreeSliders) {
 
 TEST_F(UiTest, ContinueLeadsToTheNextLevelOrAfterTheLastToTheMenu) {
   struct Case {
-    const char *level;
-    const char *scene;
+    const char* level;
+    const char* scene;
     int levelToLoad;
   } const cases[] = {{"12", "Loading", 13}, {"13", "MainMenu", 0}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     RunValues::levelToLoad = 0;
     ASSERT_NO_FATAL_FAILURE(start(c.level));
     play.engine().time().setTimeScale(0);
@@ -215,5 +205,5 @@ TEST_F(UiTest, RestartReloadsTheLevelAndExitGoesToTheMenu) {
   EXPECT_EQ(play.scene().name(), "MainMenu");
 }
 
-} // namespace
-} // namespace nl
+}  // namespace
+}  // namespace nl

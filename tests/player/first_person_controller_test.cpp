@@ -18,27 +18,26 @@
 namespace nl {
 namespace {
 
-float horizontalSpeed(const FirstPersonController &p) {
+float horizontalSpeed(const FirstPersonController& p) {
   const Vec3 v = p.m_Capsule->velocity();
   return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
-float yawOf(const Transform &t) {
+float yawOf(const Transform& t) {
   const Vec3 f = t.forward();
   return glm::degrees(std::atan2(f.x, f.z));
 }
 
 struct PlayerTest : ::testing::Test {
   Playthrough play;
-  FirstPersonController *p = nullptr;
+  FirstPersonController* p = nullptr;
 
   void SetUp() override { RunValues::controlType = 0; }
   void TearDown() override { RunValues::controlType = 0; }
 
   /// Loads `scene` as level "7" with the given stored options and settles the
   /// player.
-  void start(const std::string &scene, float sensitivity = 10, float volume = 1,
-             float music = 1) {
+  void start(const std::string& scene, float sensitivity = 10, float volume = 1, float music = 1) {
     prefs::set(play.store(), prefs::kSensitivity, sensitivity);
     prefs::set(play.store(), prefs::kVolume, volume);
     prefs::set(play.store(), prefs::kMusicVolume, music);
@@ -46,7 +45,7 @@ struct PlayerTest : ::testing::Test {
     ASSERT_EQ(play.load("7"), "");
     p = play.player();
     ASSERT_NE(p, nullptr);
-    play.frames(30); // set-up and land
+    play.frames(30);  // set-up and land
     ASSERT_TRUE(p->m_Capsule->isGrounded());
   }
 };
@@ -68,8 +67,7 @@ TEST_F(PlayerTest, SetUpTakesLevelNumberWidgetsAndStoredOptions) {
   EXPECT_EQ(p->m_Stamina, 100);
   EXPECT_FALSE(p->m_StaminaBar->activeSelf()) << "full stamina hides the bar";
   EXPECT_FALSE(p->m_UiController->dropButton->gameObject().activeSelf());
-  EXPECT_TRUE(p->m_MusicPlayer->audioSource->isPlaying())
-      << "music starts with the first frame";
+  EXPECT_TRUE(p->m_MusicPlayer->audioSource->isPlaying()) << "music starts with the first frame";
 }
 
 // Running forces full forward input; 100 stamina at a net 16/s lasts 6.25 s,
@@ -81,8 +79,7 @@ TEST_F(PlayerTest, RunSpeedAndStaminaTimeline) {
   play.seconds(1);
   EXPECT_TRUE(p->m_RunPressed);
   EXPECT_NEAR(horizontalSpeed(*p), 7.0f, 0.05f);
-  EXPECT_GT(p->transform().position().z - from.z, 6.0f)
-      << "runs forward with no stick input";
+  EXPECT_GT(p->transform().position().z - from.z, 6.0f) << "runs forward with no stick input";
   EXPECT_NEAR(p->m_Stamina, 100 - 16 * 1.0f, 0.5f);
   EXPECT_TRUE(p->m_StaminaBar->activeSelf());
 
@@ -91,12 +88,11 @@ TEST_F(PlayerTest, RunSpeedAndStaminaTimeline) {
   play.frames(1);
   EXPECT_FLOAT_EQ(p->m_StaminaSlider->value(), before / 100);
 
-  play.seconds(4.9f); // 5.9 s of running
+  play.seconds(4.9f);  // 5.9 s of running
   EXPECT_NEAR(horizontalSpeed(*p), 7.0f, 0.05f);
-  play.seconds(0.6f); // 6.5 s
+  play.seconds(0.6f);  // 6.5 s
   EXPECT_LE(p->m_Stamina, 0.5f);
-  EXPECT_NEAR(horizontalSpeed(*p), 4.2f, 0.05f)
-      << "exhausted: walking speed, still forward";
+  EXPECT_NEAR(horizontalSpeed(*p), 4.2f, 0.05f) << "exhausted: walking speed, still forward";
   EXPECT_EQ(p->m_MoveInput, Vec2(0, 1));
   play.seconds(1);
   EXPECT_NEAR(horizontalSpeed(*p), 4.2f, 0.05f);
@@ -108,8 +104,7 @@ TEST_F(PlayerTest, RunSpeedAndStaminaTimeline) {
   EXPECT_TRUE(p->m_StaminaBar->activeSelf());
   play.seconds(11);
   EXPECT_EQ(p->m_Stamina, 100);
-  EXPECT_FALSE(p->m_StaminaBar->activeSelf())
-      << "reaching the maximum hides the bar";
+  EXPECT_FALSE(p->m_StaminaBar->activeSelf()) << "reaching the maximum hides the bar";
 }
 
 TEST_F(PlayerTest, WalkingSpeedFollowsTheStickAlongTheGround) {
@@ -117,11 +112,9 @@ TEST_F(PlayerTest, WalkingSpeedFollowsTheStickAlongTheGround) {
   play.holdAxis("Vertical", 1);
   play.holdAxis("Horizontal", 1);
   play.seconds(1);
-  EXPECT_NEAR(horizontalSpeed(*p), 4.2f, 0.05f)
-      << "diagonal input is normalised";
+  EXPECT_NEAR(horizontalSpeed(*p), 4.2f, 0.05f) << "diagonal input is normalised";
   EXPECT_NEAR(glm::length(p->m_MoveInput), 1, 1e-5);
-  EXPECT_NEAR(p->m_MoveVector.y, -p->m_StickToGroundForce, 1e-4)
-      << "held to the ground";
+  EXPECT_NEAR(p->m_MoveVector.y, -p->m_StickToGroundForce, 1e-4) << "held to the ground";
 }
 
 TEST_F(PlayerTest, SwipeAndJoystickLookFigures) {
@@ -130,15 +123,13 @@ TEST_F(PlayerTest, SwipeAndJoystickLookFigures) {
   play.holdSwipe({20, 0});
   play.frames(1);
   play.holdSwipe({0, 0});
-  EXPECT_NEAR(yawOf(p->transform()) - yaw0, 10, 1e-3)
-      << "swipe 20 at sensitivity 10";
+  EXPECT_NEAR(yawOf(p->transform()) - yaw0, 10, 1e-3) << "swipe 20 at sensitivity 10";
 
   RunValues::controlType = 1;
   const float yaw1 = yawOf(p->transform());
   play.holdAxis("Horizontal1", 1);
   play.frames(1);
-  EXPECT_NEAR(yawOf(p->transform()) - yaw1, 10, 1e-3)
-      << "full stick: 10 degrees a frame";
+  EXPECT_NEAR(yawOf(p->transform()) - yaw1, 10, 1e-3) << "full stick: 10 degrees a frame";
   play.frames(1);
   EXPECT_NEAR(yawOf(p->transform()) - yaw1, 20, 1e-3);
 }
@@ -190,17 +181,16 @@ TEST_F(PlayerTest, JumpPressedInMidAirIsPerformedOnLanding) {
   play.keyUp("space");
   EXPECT_TRUE(p->m_JumpRequested);
   ASSERT_TRUE(play.runUntil([&] { return !p->m_JumpRequested; }, 3));
-  EXPECT_TRUE(p->m_InJump)
-      << "the pending press jumped again on the first grounded step";
+  EXPECT_TRUE(p->m_InJump) << "the pending press jumped again on the first grounded step";
   EXPECT_EQ(p->m_MoveVector.y, p->m_JumpSpeed);
   EXPECT_EQ(p->m_EffectsSource->clip(), p->m_JumpSound);
 }
 
 TEST_F(PlayerTest, WalkingOffALedgeStartsTheFallAtZeroVerticalSpeed) {
   // A 2 m high platform ending at z = 1; the floor below.
-  ASSERT_NO_FATAL_FAILURE(start(
-      std::string(rooms::kFloor) + rooms::box("Ledge", 0, 1, -5, 6, 2, 12) +
-      std::string(rooms::kHud) + rooms::player(0, -1, 2.92f)));
+  ASSERT_NO_FATAL_FAILURE(start(std::string(rooms::kFloor) +
+                                rooms::box("Ledge", 0, 1, -5, 6, 2, 12) + std::string(rooms::kHud) +
+                                rooms::player(0, -1, 2.92f)));
   play.holdAxis("Vertical", 1);
   ASSERT_TRUE(play.runUntil([&] { return !p->m_Capsule->isGrounded(); }, 2));
   EXPECT_FALSE(p->m_InJump);
@@ -218,8 +208,7 @@ TEST_F(PlayerTest, FootstepsFollowTheStepCycleAndNeverSoundAtZeroInput) {
   ASSERT_TRUE(play.runUntil([&] { return p->m_Capsule->isGrounded(); }, 2));
   play.frames(1);
   EXPECT_EQ(p->m_StepDistance, 0);
-  EXPECT_EQ(p->m_NextStepAt, 0.5f)
-      << "a landing puts the next footstep 0.5 ahead";
+  EXPECT_EQ(p->m_NextStepAt, 0.5f) << "a landing puts the next footstep 0.5 ahead";
   EXPECT_EQ(p->m_EffectsSource->clip(), p->m_LandSound);
   play.seconds(2);
   EXPECT_EQ(p->m_StepDistance, 0);
@@ -229,13 +218,11 @@ TEST_F(PlayerTest, FootstepsFollowTheStepCycleAndNeverSoundAtZeroInput) {
   // interval.
   const auto first = p->m_FootstepSounds[0];
   play.holdAxis("Vertical", 1);
-  ASSERT_TRUE(
-      play.runUntil([&] { return p->m_EffectsSource->oneShotCount() > 0; }, 1));
+  ASSERT_TRUE(play.runUntil([&] { return p->m_EffectsSource->oneShotCount() > 0; }, 1));
   EXPECT_GT(p->m_StepDistance, 0.5f);
   EXPECT_LT(p->m_StepDistance, 0.5f + 0.2f);
   EXPECT_FLOAT_EQ(p->m_NextStepAt, p->m_StepDistance + p->m_StepInterval);
-  EXPECT_NE(p->m_FootstepSounds[0], first)
-      << "the clip just played waits at index 0";
+  EXPECT_NE(p->m_FootstepSounds[0], first) << "the clip just played waits at index 0";
   EXPECT_EQ(p->m_EffectsSource->clip(), p->m_FootstepSounds[0]);
 }
 
@@ -245,10 +232,10 @@ TEST_F(PlayerTest, HeadBobMovesTheCameraOnlyWhenOn) {
     prefs::set(fresh.store(), prefs::kSensitivity, 10);
     fresh.addScene("7", rooms::basicLevel());
     ASSERT_EQ(fresh.load("7"), "");
-    FirstPersonController *q = fresh.player();
+    FirstPersonController* q = fresh.player();
     q->m_UseHeadBob = bob;
     fresh.frames(30);
-    Transform &camera = q->m_PlayerCamera->transform();
+    Transform& camera = q->m_PlayerCamera->transform();
     const Vec3 rest = camera.localPosition();
     fresh.holdAxis("Vertical", 1);
     float most = 0;
@@ -259,21 +246,19 @@ TEST_F(PlayerTest, HeadBobMovesTheCameraOnlyWhenOn) {
     if (bob)
       EXPECT_GT(most, 0.01f);
     else
-      EXPECT_EQ(camera.localPosition(), Vec3(0, 0.7f, 0))
-          << "the scene's position stays";
+      EXPECT_EQ(camera.localPosition(), Vec3(0, 0.7f, 0)) << "the scene's position stays";
   }
 }
 
 TEST_F(PlayerTest, PushesLooseBodiesWithATenthOfItsVelocity) {
-  ASSERT_NO_FATAL_FAILURE(
-      start(rooms::basicLevel() +
-            rooms::box("Crate", 0, 0.4f, 3, 0.8f, 0.8f, 0.8f, 0.5f) +
-            rooms::box("Anchor", 6, 0.4f, 3, 0.8f, 0.8f, 0.8f, 2)));
+  ASSERT_NO_FATAL_FAILURE(start(rooms::basicLevel() +
+                                rooms::box("Crate", 0, 0.4f, 3, 0.8f, 0.8f, 0.8f, 0.5f) +
+                                rooms::box("Anchor", 6, 0.4f, 3, 0.8f, 0.8f, 0.8f, 2)));
   play.holdAxis("Vertical", 1);
   play.seconds(0.3f);
 
   // The impulse itself, while walking freely: 0.1 times the capsule's velocity.
-  Rigidbody *anchor = play.get<Rigidbody>("Anchor");
+  Rigidbody* anchor = play.get<Rigidbody>("Anchor");
   ControllerHit hit;
   hit.controller = p->m_Capsule;
   hit.rigidbody = anchor;
@@ -281,17 +266,17 @@ TEST_F(PlayerTest, PushesLooseBodiesWithATenthOfItsVelocity) {
   const float speed = glm::length(p->m_Capsule->velocity());
   ASSERT_NEAR(speed, 4.2f, 0.05f);
   struct Case {
-    const char *what;
+    const char* what;
     std::uint8_t flags;
     bool kinematic;
-    float expected; // m/s gained by the 2 kg body
+    float expected;  // m/s gained by the 2 kg body
   } const cases[] = {
-      {"sides and ground", CollisionFlags::kSides | CollisionFlags::kBelow,
-       false, speed * 0.1f / 2},
+      {"sides and ground", CollisionFlags::kSides | CollisionFlags::kBelow, false,
+       speed * 0.1f / 2},
       {"only the ground (standing on it)", CollisionFlags::kBelow, false, 0},
       {"kinematic body", CollisionFlags::kSides, true, 0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     anchor->setKinematic(c.kinematic);
     anchor->setVelocity(Vec3(0));
     p->m_LastCollision.bits = c.flags;
@@ -300,23 +285,22 @@ TEST_F(PlayerTest, PushesLooseBodiesWithATenthOfItsVelocity) {
   }
 
   // Walking into the crate shoves it along the walk.
-  Rigidbody *crate = play.get<Rigidbody>("Crate");
+  Rigidbody* crate = play.get<Rigidbody>("Crate");
   const float z0 = crate->transform().position().z;
   play.seconds(1.5f);
   EXPECT_GT(crate->transform().position().z - z0, 1.0f);
 }
 
 TEST_F(PlayerTest, StandingOnABoxDoesNotPushIt) {
-  ASSERT_NO_FATAL_FAILURE(
-      start(std::string(rooms::kFloor) +
-            rooms::box("Crate", 0, 0.5f, 0, 1.6f, 1, 1.6f, 4) +
-            std::string(rooms::kHud) + rooms::player(0, 0, 1.95f)));
-  Rigidbody *crate = play.get<Rigidbody>("Crate");
+  ASSERT_NO_FATAL_FAILURE(start(std::string(rooms::kFloor) +
+                                rooms::box("Crate", 0, 0.5f, 0, 1.6f, 1, 1.6f, 4) +
+                                std::string(rooms::kHud) + rooms::player(0, 0, 1.95f)));
+  Rigidbody* crate = play.get<Rigidbody>("Crate");
   const Vec3 at = crate->transform().position();
   play.seconds(1);
   EXPECT_TRUE(p->m_LastCollision.onlyBelow());
   EXPECT_LT(glm::length(crate->transform().position() - at), 0.01f);
 }
 
-} // namespace
-} // namespace nl
+}  // namespace
+}  // namespace nl

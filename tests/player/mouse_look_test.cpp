@@ -5,7 +5,7 @@
 namespace nl {
 namespace {
 
-float pitchOf(const Quat &q) {
+float pitchOf(const Quat& q) {
   const Vec3 f = q * Vec3(0, 0, 1);
   return glm::degrees(std::asin(clampf(f.y, -1, 1)));
 }
@@ -24,5 +24,5 @@ TEST(MouseLookTest, ClampKeepsPitchWithinTheLimits) {
   }
 }
 
-} // namespace
-} // namespace nl
+}  // namespace
+}  // namespace nl
