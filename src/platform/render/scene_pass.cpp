@@ -254,10 +254,10 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
         type == LightType::Directional ? Vec4(-fwd, 0) : Vec4(l.transform().position(), 1);
     view_.lightColor[k] =
         Vec4(linear, type == LightType::Directional ? 0.0f : 1.0f / (l.range * l.range));
-    // A spot fades from its edge (cos of the half angle) to 30 % of the way
-    // in: clamp((c - outer) * steep) = clamp(dot(-l, axis * steep) - outer * steep).
     view_.lightReach[k] = type == LightType::Directional ? Vec4(0, 0, 0, -1)
                                                          : Vec4(l.transform().position(), l.range);
+    // A spot fades from its edge (cos of the half angle) to 30 % of the way
+    // in: clamp((c - outer) * steep) = clamp(dot(-l, axis * steep) - outer * steep).
     view_.lightSpot[k] = Vec4(0, 0, 0, -1);
     if (type == LightType::Spot) {
       const float outer = std::cos(glm::radians(l.spotAngle * 0.5f));
