@@ -32,6 +32,11 @@ struct ReachCase {
   int catches;
 };
 
+// Readable case names in test listings.
+void PrintTo(const ReachCase& c, std::ostream* os) {
+  *os << "at " << c.distance << " m, " << c.catches << " catch";
+}
+
 class EnemyReach : public EnemyWorld, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(EnemyReach, CatchDistanceDuringAChase) {

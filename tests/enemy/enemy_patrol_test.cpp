@@ -72,6 +72,14 @@ struct VolumeCase {
   float expected;
 };
 
+// Readable case names in test listings.
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+  if (c.stored)
+    *os << "stored " << *c.stored;
+  else
+    *os << "nothing stored";
+}
+
 class FootstepVolume : public EnemyWorld, public ::testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(FootstepVolume, TakenFromTheStoreAtTheFirstPause) {

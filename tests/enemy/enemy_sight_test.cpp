@@ -24,6 +24,12 @@ struct SightCase {
   bool sighted;
 };
 
+// Readable case names in test listings.
+void PrintTo(const SightCase& c, std::ostream* os) {
+  *os << c.angle << " degrees " << (c.side > 0 ? "right" : "left") << (c.ghost ? ", ghost" : "")
+      << (c.hidden ? ", hidden" : "") << (c.sighted ? ", seen" : ", unseen");
+}
+
 class EnemySight : public EnemyWorld, public ::testing::WithParamInterface<SightCase> {};
 
 TEST_P(EnemySight, BlindConeAndPlayerStates) {
@@ -56,6 +62,10 @@ struct LayerCase {
   const char* layer;
   bool blocks;
 };
+
+void PrintTo(const LayerCase& c, std::ostream* os) {
+  *os << c.layer << (c.blocks ? " blocks" : " lets through");
+}
 
 class EnemySightLayers : public EnemyWorld, public ::testing::WithParamInterface<LayerCase> {};
 

@@ -37,6 +37,11 @@ struct ThrowCase {
   bool stuns;
 };
 
+// Readable case names in test listings.
+void PrintTo(const ThrowCase& c, std::ostream* os) {
+  *os << c.speed << " m/s" << (c.gravity ? "" : ", carried") << (c.stuns ? ", stuns" : ", no stun");
+}
+
 class EnemyThrow : public StunWorld, public ::testing::WithParamInterface<ThrowCase> {};
 
 TEST_P(EnemyThrow, SpeedThresholdAndCarriedObjects) {

@@ -63,6 +63,11 @@ struct FloorCase {
   bool above, below;
 };
 
+// Readable case names in test listings.
+void PrintTo(const FloorCase& c, std::ostream* os) {
+  *os << "player on " << c.playerFloor << ", enemy on " << c.enemyFloor;
+}
+
 class MinimapFloors : public MinimapWorld, public ::testing::WithParamInterface<FloorCase> {};
 
 TEST_P(MinimapFloors, IndicatorFollowsTheEnemyMark) {
