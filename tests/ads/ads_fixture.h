@@ -14,19 +14,9 @@
 #include "platform/ads/scripted_ads.h"
 #include "platform/core/log.h"
 #include "support/playthrough/playthrough.h"
+#include "support/scripted_ad_settings.h"
 
 namespace nl {
-
-inline AdSettings scriptedSettings() {
-  AdSettings s;
-  s.gameId = "7000001";
-  s.sdkKey = std::string(86, 'k');
-  s.bannerAdUnit = "000000000000000b";
-  s.interstitialAdUnit = "000000000000000i";
-  s.rewardedAdUnit = "000000000000000r";
-  s.levelRewardedAdUnit = "00000000000000ab";
-  return s;
-}
 
 inline constexpr std::string_view kAdStart = R"(
 [[object]]
@@ -39,7 +29,7 @@ inline constexpr std::string_view kStandIn = "[[object]]\nname = \"StandIn\"\n";
 
 struct AdsTest : ::testing::Test {
   // Declared first: the SDKs outlive every scene that subscribed to them.
-  ScriptedAds ads{scriptedSettings()};
+  ScriptedAds ads{scriptedAdSettings()};
   Playthrough play{options()};
   std::vector<std::string> lines;
   log::Listener listener{[this](log::Level, std::string_view l) { lines.emplace_back(l); }};

@@ -27,23 +27,13 @@
 #include "platform/ui/button.h"
 #include "platform/ui/operation_binding.h"
 #include "support/playthrough/playthrough.h"
+#include "support/scripted_ad_settings.h"
 
 namespace nl {
 
-inline AdSettings menuAdSettings() {
-  AdSettings s;
-  s.gameId = "7000001";
-  s.sdkKey = std::string(86, 'k');
-  s.bannerAdUnit = "000000000000000b";
-  s.interstitialAdUnit = "000000000000000i";
-  s.rewardedAdUnit = "000000000000000r";
-  s.levelRewardedAdUnit = "00000000000000ab";
-  return s;
-}
-
 struct MenusTest : ::testing::Test {
   // Declared first: the SDKs outlive every scene that subscribed to them.
-  ScriptedAds ads{menuAdSettings()};
+  ScriptedAds ads{scriptedAdSettings()};
   Application app{AppOptions{}, nullptr};
   Navigation nav;                              // outlives the scenes, whose agents leave it
   std::unique_ptr<AnimationSystem> animation;  // made once the engine exists; goes after it
