@@ -14,9 +14,7 @@
 #include "enemy/enemy_components.h"
 #include "enemy/enemy_control.h"
 #include "enemy/minimap_camera_script.h"
-#include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/controller_loader.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -73,21 +71,9 @@ name = "NavMesh"
   type = "NavMeshSurface"
 )";
 
-inline Playthrough::Options worldOptions() {
-  Playthrough::Options o;
-  o.registerExtra = [](ComponentRegistry& r) {
-    r.add<Animator>();
-    r.add<NavMeshAgent>();
-    r.add<NavMeshSurface>();
-    registerEnemyComponents(r);
-  };
-  return o;
-}
-
 struct EnemyWorld : ::testing::Test {
   Navigation nav;  // outlives the scenes, whose agents leave it
-  Playthrough play{worldOptions()};
-  std::unique_ptr<AnimationSystem> animation;
+  Playthrough play;
   FirstPersonController* p = nullptr;
   EnemyControl* e = nullptr;
   std::vector<std::string> logLines;
@@ -96,19 +82,10 @@ struct EnemyWorld : ::testing::Test {
   EnemyWorld() {
     play.services().navigation = &nav;
     play.engine().addSubsystem(nav);
-    // Animators run here unless the harness already drives them.
-    if (!play.engine().assets().hasKind("animator")) {
-      animation = std::make_unique<AnimationSystem>(play.engine().scenes());
-      play.engine().addSubsystem(*animation);
-      registerAnimationAssets(play.engine().assets(), NL_SOURCE_CONTENT_DIR);
-    }
     MinimapCameraScript::playerFloor = 1;
     MinimapCameraScript::enemyFloor = 1;
     listener = std::make_unique<log::Listener>(
         [this](log::Level, std::string_view line) { logLines.emplace_back(line); });
-  }
-  ~EnemyWorld() override {
-    if (animation) play.engine().removeSubsystem(*animation);
   }
 
   /// Loads a level: floor, HUD, player at `playerAt` (x, z), then `extra`, then the navmesh.

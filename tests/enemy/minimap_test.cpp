@@ -40,7 +40,7 @@ std::string mapScene(const std::string& extra = {}) {
 }
 
 struct MinimapWorld : ::testing::Test {
-  Playthrough play{worldOptions()};
+  Playthrough play;
   MinimapCameraScript* map = nullptr;
 
   MinimapWorld() {

@@ -16,9 +16,7 @@
 #include "menus/control_type_script.h"
 #include "menus/main_menu_script.h"
 #include "platform/ads/scripted_ads.h"
-#include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/controller_loader.h"
 #include "platform/app/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -35,21 +33,13 @@ struct MenusTest : ::testing::Test {
   // Declared first: the SDKs outlive every scene that subscribed to them.
   ScriptedAds ads{scriptedAdSettings()};
   Application app{AppOptions{}, nullptr};
-  Navigation nav;                              // outlives the scenes, whose agents leave it
-  std::unique_ptr<AnimationSystem> animation;  // made once the engine exists; goes after it
+  Navigation nav;  // outlives the scenes, whose agents leave it
   Playthrough play{options()};
 
   static Playthrough::Options options(std::uint64_t seed = 1) {
     Playthrough::Options o;
     o.seed = seed;
-    // Whole levels: the enemy walks on the navmesh and animates.
-    o.registerExtra = [](ComponentRegistry& r) {
-      registerAdComponents(r);
-      r.add<Animator>();
-      r.add<NavMeshAgent>();
-      r.add<NavMeshSurface>();
-      registerEnemyComponents(r);
-    };
+    o.registerExtra = [](ComponentRegistry& r) { registerAdComponents(r); };
     return o;
   }
 
@@ -60,11 +50,6 @@ struct MenusTest : ::testing::Test {
     play.engine().addSubsystem(ads);
     play.services().navigation = &nav;
     play.engine().addSubsystem(nav);
-    if (!play.engine().assets().hasKind("animator")) {  // unless the harness drives animators
-      animation = std::make_unique<AnimationSystem>(play.engine().scenes());
-      play.engine().addSubsystem(*animation);
-      registerAnimationAssets(play.engine().assets(), NL_SOURCE_CONTENT_DIR);
-    }
   }
   ~MenusTest() override { reset(); }
   static void reset() {

@@ -9,9 +9,7 @@
 #include <string>
 
 #include "level_ui/ui_controller.h"
-#include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/controller_loader.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
 #include "platform/house/house_builder.h"
@@ -26,27 +24,12 @@
 namespace nl {
 namespace {
 
-Playthrough::Options withHousesAndAnimals() {
-  Playthrough::Options o;
-  o.registerExtra = [](ComponentRegistry& r) {
-    if (!r.find(Animator::kTypeName)) r.add<Animator>();
-    if (!r.find(HouseBuilder::kTypeName)) r.add<HouseBuilder>();
-  };
-  return o;
-}
-
 struct OutcomeTest : ::testing::Test {
-  std::unique_ptr<AnimationSystem> animation;  // outlives the scenes of `play`
-  Playthrough play{withHousesAndAnimals()};
+  Playthrough play;
   FirstPersonController* p = nullptr;
   UIController* ui = nullptr;
 
-  void SetUp() override {
-    registerAnimationAssets(play.engine().assets(), NL_SOURCE_CONTENT_DIR);
-    animation = std::make_unique<AnimationSystem>(play.engine().scenes());
-    play.engine().addSubsystem(*animation);
-    RunValues::levelToLoad = 0;
-  }
+  void SetUp() override { RunValues::levelToLoad = 0; }
 
   /// Loads the content scene `name`, or `toml` as that scene, and settles the player.
   void start(const std::string& name, const std::string& toml = "") {

@@ -16,13 +16,12 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/string_cast.hpp>
 
+#include "../level_fixture.h"
 #include "enemy/enemy_components.h"
 #include "enemy/enemy_control.h"
 #include "enemy/minimap_camera_script.h"
 #include "level_ui/ui_controller.h"
-#include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/controller_loader.h"
 #include "platform/core/log.h"
 #include "platform/house/house_builder.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -38,21 +37,7 @@
 namespace nl {
 namespace {
 
-/// Height of the player's capsule centre and of the enemy above a floor (m).
-constexpr float kPlayerCentre = 0.92f;
-constexpr float kEnemyCentre = 0.9f;
-
-Playthrough::Options levelOptions() {
-  Playthrough::Options o;
-  o.registerExtra = [](ComponentRegistry& r) {
-    if (!r.find(Animator::kTypeName)) r.add<Animator>();
-    if (!r.find(HouseBuilder::kTypeName)) r.add<HouseBuilder>();
-    if (!r.find(NavMeshAgent::kTypeName)) r.add<NavMeshAgent>();
-    if (!r.find(NavMeshSurface::kTypeName)) r.add<NavMeshSurface>();
-    if (!r.find(EnemyControl::kTypeName)) registerEnemyComponents(r);
-  };
-  return o;
-}
+using namespace level_test;
 
 enum class Task { HomeWithLoot, Lock };
 
@@ -67,66 +52,7 @@ void PrintTo(const House& h, std::ostream* os) {
   *os << "level " << h.level;
 }
 
-class EarlyHouse : public ::testing::TestWithParam<House> {
- protected:
-  Navigation nav;  // outlives the scenes, whose agents leave it
-  Playthrough play{levelOptions()};
-  std::unique_ptr<AnimationSystem> animation;
-  std::vector<std::string> problems;
-  std::unique_ptr<log::Listener> listener;
-  FirstPersonController* p = nullptr;
-
-  void SetUp() override {
-    play.services().navigation = &nav;
-    play.engine().addSubsystem(nav);
-    if (!play.engine().assets().hasKind("animator")) {
-      animation = std::make_unique<AnimationSystem>(play.engine().scenes());
-      play.engine().addSubsystem(*animation);
-      registerAnimationAssets(play.engine().assets(), NL_SOURCE_CONTENT_DIR);
-    }
-    RunValues::levelToLoad = 0;
-    RunValues::controlType = 0;
-    listener = std::make_unique<log::Listener>([this](log::Level level, std::string_view line) {
-      if (level >= log::Level::Warn) problems.emplace_back(line);
-    });
-  }
-  void TearDown() override {
-    if (animation) play.engine().removeSubsystem(*animation);
-  }
-
-  Vec3 at(std::string_view path) const { return play.find(path)->transform().position(); }
-  /// Teleports the player's capsule centre to stand on the floor under `spot`.
-  void moveTo(const Vec3& spot) {
-    p->transform().setPosition(Vec3(spot.x, floorUnder(spot) + kPlayerCentre, spot.z));
-    play.physics().syncTransforms();
-    play.frames(3);
-  }
-  /// Top of the storey `spot` stands on: storeys are 3 m apart.
-  static float floorUnder(const Vec3& spot) { return 3.0f * std::floor((spot.y + 0.5f) / 3.0f); }
-  std::optional<int> completed() {
-    if (!play.store().hasKey(prefs::kCompletedLevels.name)) return std::nullopt;
-    return prefs::get(play.store(), prefs::kCompletedLevels);
-  }
-
-  /// The navmesh point nearest the floor under `spot`: where one stands to
-  /// reach a thing on a table or a lock on a door.
-  std::optional<Vec3> standingSpot(const Vec3& spot) const {
-    return nav.samplePosition(Vec3(spot.x, floorUnder(spot), spot.z), 1.2f);
-  }
-
-  /// Sends the enemy's agent (its patrol switched off) to `goal` on the
-  /// navmesh; true once it arrives there.
-  bool enemyWalksTo(NavMeshAgent& agent, const Vec3& goal, float maxSeconds) {
-    if (!agent.setDestination(goal)) return false;
-    return play.runUntil(
-        [&] {
-          const Vec3 e = agent.transform().position();
-          return glm::distance(Vec2(e.x, e.z), Vec2(goal.x, goal.z)) < 0.6f &&
-                 std::abs(e.y - kEnemyCentre - goal.y) < 0.6f;
-        },
-        maxSeconds);
-  }
-};
+class EarlyHouse : public level_test::LevelFixture, public ::testing::WithParamInterface<House> {};
 
 TEST_P(EarlyHouse, LoadsPatrolsAndIsWon) {
   const House& house = GetParam();
