@@ -16,12 +16,12 @@
 #include <iterator>
 #include <string>
 
+#include "gl_session.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "sample_room.h"
-#include "virtual_display.h"
 
 namespace {
 
@@ -162,30 +162,11 @@ BENCHMARK(BM_FurnishedRoom)
 
 int main(int argc, char** argv) {
   limitCores();
-  std::string why;
-  auto display = nl::testing::VirtualDisplay::start(why);
-  if (!display) {
-    std::fprintf(stderr, "bench_render: no X server: %s\n", why.c_str());
-    return 1;
-  }
-  nl::WindowOptions o;
-  o.width = kW;
-  o.height = kH;
-  o.vsync = false;
-  o.resizable = false;
-  auto w = nl::Window::create(o);
-  if (!w.window) {
-    std::fprintf(stderr, "bench_render: %s\n", w.error.c_str());
-    return 1;
-  }
-  auto r = nl::Renderer::create();
-  if (!r.renderer) {
-    std::fprintf(stderr, "bench_render: %s\n", r.error.c_str());
-    return 1;
-  }
-  serverPid = display->serverPid();
-  window = w.window.get();
-  renderer = r.renderer.get();
+  std::optional<nl::bench::GlSession> gl = nl::bench::openGlSession("bench_render", kW, kH);
+  if (!gl) return 1;
+  serverPid = gl->display->serverPid();
+  window = gl->window.get();
+  renderer = gl->renderer.get();
   std::printf("GL: %s\n", window->glRenderer().c_str());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "gl_session.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "sample_room.h"
-#include "virtual_display.h"
 
 namespace {
 
@@ -61,28 +61,9 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--overdraw") == 0) overdraw = true;
   }
 
-  std::string why;
-  auto display = nl::testing::VirtualDisplay::start(why);
-  if (!display) {
-    std::fprintf(stderr, "render_frames: no X server: %s\n", why.c_str());
-    return 1;
-  }
-  nl::WindowOptions o;
-  o.width = kW;
-  o.height = kH;
-  o.vsync = false;
-  o.resizable = false;
-  auto w = nl::Window::create(o);
-  if (!w.window) {
-    std::fprintf(stderr, "render_frames: %s\n", w.error.c_str());
-    return 1;
-  }
-  auto r = nl::Renderer::create();
-  if (!r.renderer) {
-    std::fprintf(stderr, "render_frames: %s\n", r.error.c_str());
-    return 1;
-  }
-  nl::Renderer& renderer = *r.renderer;
+  std::optional<nl::bench::GlSession> gl = nl::bench::openGlSession("render_frames", kW, kH);
+  if (!gl) return 1;
+  nl::Renderer& renderer = *gl->renderer;
   nl::Engine engine;
   engine.scenes().replaceActive(std::make_unique<nl::Scene>("room", -1, engine.services()));
   const nl::testing::SampleRoom room =
@@ -106,7 +87,7 @@ int main(int argc, char** argv) {
   // A few frames first, so every shader variant is compiled before counting.
   for (int i = 0; i < 3; ++i) {
     renderer.render(engine.scenes(), &ui, kW, kH);
-    w.window->swap();
+    gl->window->swap();
   }
   glFinish();
   float yaw = 0;
@@ -131,7 +112,7 @@ int main(int argc, char** argv) {
       const std::string error = renderer.saveScreenshot(shot);
       if (!error.empty()) std::fprintf(stderr, "render_frames: %s\n", error.c_str());
     }
-    w.window->swap();
+    gl->window->swap();
   }
   glFinish();
   std::printf("triangles %d, draws %d\n", renderer.counters().triangles,
