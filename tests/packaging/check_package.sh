@@ -32,6 +32,10 @@ done
   fail "desktop-file-validate: $(desktop-file-validate "$root/usr/share/applications/nightlatch.desktop")"
 appstreamcli validate --no-net "$root/usr/share/metainfo/nightlatch.metainfo.xml" >"$tmp/as.txt" ||
   fail "appstreamcli validate: $(cat "$tmp/as.txt")"
+# Software centres show the metadata's releases: the packaged version must be one.
+version="$(dpkg-deb -f "$deb" Version)"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/nightlatch.metainfo.xml" ||
+  fail "packaging/nightlatch.metainfo.xml has no <release> for version $version"
 
 game="$root/usr/bin/nightlatch"
 "$game" --headless --frames 60 --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 ||
