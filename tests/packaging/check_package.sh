@@ -2,7 +2,8 @@
 # Checks a Debian package of the game as a player's machine would use it: it
 # holds the game, its content, the launcher entry, metadata and icons; the entry
 # and metadata validate; and the game unpacked from it (dpkg-deb -x, no
-# --content) finds its own content, runs headless and reports a crash.
+# --content) finds its own content, runs headless, lets --content override it
+# and reports a crash.
 # Usage: check_package.sh nightlatch_VERSION_ARCH.deb
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -42,5 +43,10 @@ game="$root/usr/bin/nightlatch"
   fail "the unpacked game failed: $(cat "$tmp/out.txt")"
 grep -Fq "content from $root/usr/share/nightlatch/content" "$tmp/data/nightlatch.log" ||
   fail "the unpacked game did not use the package's content: $(grep -F 'content from' "$tmp/data/nightlatch.log")"
+# --content still wins over the installed content: a broken folder stops the run.
+status=0
+"$game" --headless --frames 1 --data-dir "$tmp/data" --content "$here/../app/broken_content" \
+  >"$tmp/out.txt" 2>&1 || status=$?
+[[ $status -eq 2 ]] || fail "with --content of broken content the game exited $status, expected 2"
 bash "$here/../app/crash_report.sh" "$game" >/dev/null
 echo "package check passed: $(basename "$deb")"
