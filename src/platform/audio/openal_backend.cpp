@@ -106,6 +106,7 @@ struct Recorder {
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
   WavStream wav;
   double owed = 0;  ///< Sample frames the game's clock is ahead of the file.
+  std::vector<float> mixed;
   std::vector<ALshort> buffer;
 };
 
@@ -141,8 +142,12 @@ class OpenAlBackend : public AudioBackend {
     const auto frames = static_cast<ALCsizei>(r.owed);
     if (frames <= 0) return;
     r.owed -= frames;
-    r.buffer.resize(static_cast<std::size_t>(frames) * WavStream::kChannels);
-    r.renderSamples(device_.get(), r.buffer.data(), frames);
+    r.mixed.resize(static_cast<std::size_t>(frames) * WavStream::kChannels);
+    r.renderSamples(device_.get(), r.mixed.data(), frames);
+    r.buffer.resize(r.mixed.size());
+    std::transform(r.mixed.begin(), r.mixed.end(), r.buffer.begin(), [](float s) {
+      return static_cast<ALshort>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    });
     r.wav.append(r.buffer);
   }
 
@@ -313,8 +318,9 @@ std::unique_ptr<AudioBackend> createOpenAlFileBackend(const std::string& path, s
     return nullptr;
   }
   // Plain stereo panning, not HRTF: what a player hears on speakers, and the
-  // same figures on every machine.
-  const ALCint attrs[] = {ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FORMAT_CHANNELS_SOFT,
+  // same figures on every machine. Float out, because OpenAL dithers integer
+  // output, and silence must stay exactly silent.
+  const ALCint attrs[] = {ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FORMAT_CHANNELS_SOFT,
                           ALC_STEREO_SOFT,      ALC_FREQUENCY,  kRecordingRate,
                           ALC_HRTF_SOFT,        ALC_FALSE,      0};
   std::unique_ptr<ALCcontext, ContextDestroyer> context(alcCreateContext(device.get(), attrs));

@@ -20,6 +20,7 @@
 #include "platform/audio/sound_measures.h"
 #include "platform/core/time.h"
 #include "platform/nav/navigation.h"
+#include "platform/render/camera.h"
 #include "player/break_glass_script.h"
 #include "player/first_person_controller.h"
 #include "prefs/prefs.h"
@@ -212,6 +213,131 @@ TEST_F(Heard, MusicTurnsToTheChaseWhenSeenAndBackWhenItEnds) {
   const double t = chaseAt + 5.0;
   const ClipMatch stale = findClip(*wav, *calm, t - 2 * frame, t + 2 * frame, 0.4, t);
   EXPECT_LT(stale.score, 0.5f) << "the calm music stopped for the chase";
+}
+
+/// Onsets (recording time, s) of the actions of one walk through a small
+/// level 1: take the key and a doughnut, eat, throw a ball through a pane,
+/// open the lock (which wins level 1), open the door, see the win window.
+struct Actions {
+  double eat = -1, thrown = -1, glass = -1, unlock = -1, door = -1, win = -1;
+};
+
+/// The room of those actions; with `patrol`, the enemy walks up and down
+/// behind a wall 6 m ahead, out of sight.
+std::string actionRoom(bool patrol) {
+  std::string s = placed("key", 0, 0.9f, -1.5f) + placed("food", 0, 0.5f, -2.5f) +
+                  placed("locked_door", 0, 0, 2, 180) + placed("ball", -0.9f, 0.12f, 0.4f) +
+                  placed("glass_pane", -2.2f, 1.5f, 0.4f, 90, "Pane");
+  if (patrol)
+    s += rooms::box("Wall", 0, 1.5f, 5, 30, 3, 0.3f) + point("West", -8, 7) +
+         enemy(8, 7, -90, "West");
+  return s;
+}
+
+void playActions(Heard& h, Actions& at) {
+  Playthrough& play = h.play;
+  FirstPersonController* p = h.p;
+  play.frames(60);
+  // Walk back over the key and the doughnut, and forward again.
+  play.holdAxis("Vertical", -1);
+  ASSERT_TRUE(play.runUntil([&] { return p->m_HasKey && p->m_FoodCount > 0; }, 3));
+  play.holdAxis("Vertical", 1);
+  ASSERT_TRUE(play.runUntil([&] { return p->transform().position().z > -0.1f; }, 3));
+  play.releaseAxes();
+  play.seconds(1);
+
+  at.eat = h.now();
+  ASSERT_TRUE(play.click("EatButton"));
+  play.seconds(1.2f);
+
+  play.lookAt(play.find("Ball")->transform().position());
+  play.frames(2);
+  ASSERT_TRUE(play.click("PickButton"));
+  play.lookAt(p->m_PlayerCamera->transform().position() + Vec3(-1, -0.05f, 0));
+  play.frames(3);
+  ASSERT_TRUE(play.press("DropButton"));
+  play.frames(10);
+  at.thrown = h.now();
+  ASSERT_TRUE(play.release("DropButton"));
+  auto* pane = play.get<BreakGlassScript>("Pane");
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(play.runUntil([&] { return pane->isBroken; }, 2)) << "the ball breaks the pane";
+  at.glass = h.now();
+  play.seconds(1.5f);
+
+  play.lookAt(play.find("LockedDoor")->transform().find("Hinge/Lock")->position());
+  play.frames(1);
+  at.unlock = h.now();
+  ASSERT_TRUE(play.click("OpenLockButton"));
+  ASSERT_TRUE(p->m_LevelWon);
+  play.seconds(1.2f);
+
+  play.lookAt(Vec3(0, 1.6f, 2));
+  play.frames(1);
+  at.door = h.now();
+  ASSERT_TRUE(play.click("DoorButton"));
+  ASSERT_TRUE(play.runUntil([&] { return p->m_UiController->winWindow->activeSelf(); }, 6));
+  at.win = h.now() - play.frameTime();
+  play.seconds(1);
+}
+
+// Every action is heard as it happens: its clip's waveform is in the mix
+// right then, and was not a moment before.
+TEST_F(Heard, EachActionIsHeardWhenItHappens) {
+  ASSERT_NO_FATAL_FAILURE(start(actionRoom(false), 1, 0));
+  Actions at;
+  ASSERT_NO_FATAL_FAILURE(playActions(*this, at));
+  ASSERT_NO_FATAL_FAILURE(stop());
+
+  const double frame = play.frameTime();
+  // `from` skips into a clip past a sound that overlaps its start (the
+  // glass breaks while the throw still whooshes).
+  struct Case {
+    const char* clip;
+    double at;
+    double from = 0;
+  };
+  for (const Case& c :
+       {Case{"eat", at.eat}, Case{"throw", at.thrown}, Case{"glass_break", at.glass, 0.35},
+        Case{"unlock", at.unlock}, Case{"door_open", at.door, 0.1}, Case{"win", at.win}}) {
+    SCOPED_TRACE(c.clip);
+    const auto sound = clip(c.clip);
+    ASSERT_TRUE(sound);
+    const double onset = c.at + c.from;
+    const ClipMatch heard =
+        findClip(*wav, *sound, onset - 2 * frame, onset + 3 * frame, 0.08, c.from);
+    EXPECT_GT(heard.score, 0.7f) << "heard at " << c.at << " s";
+    const ClipMatch before = findClip(*wav, *sound, onset - 0.5, onset - 0.4, 0.08, c.from);
+    EXPECT_LT(before.score, 0.5f) << "not before the action";
+  }
+}
+
+// Caught: the caught sting sounds as the enemy reaches the player.
+TEST_F(Heard, CaughtIsHeardWhenTheEnemyCatches) {
+  ASSERT_NO_FATAL_FAILURE(start(point("Post", 0, 7) + enemy(0, 7, 180, "Post"), 1, 0, "4"));
+  ASSERT_TRUE(play.runUntil([&] { return p->m_IsCaught; }, 8));
+  const double caughtAt = now();
+  play.seconds(1);
+  ASSERT_NO_FATAL_FAILURE(stop());
+  const double frame = play.frameTime();
+  const ClipMatch heard =
+      findClip(*wav, *clip("caught"), caughtAt - 2 * frame, caughtAt + 2 * frame, 0.08);
+  EXPECT_GT(heard.score, 0.6f) << "at " << caughtAt << " s";
+}
+
+// With both volumes at 0 the same walk, with the enemy patrolling nearby,
+// is silence from the first sample to the last.
+TEST_F(Heard, NothingAtVolumeZero) {
+  ASSERT_NO_FATAL_FAILURE(start(actionRoom(true), 0, 0));
+  Actions at;
+  ASSERT_NO_FATAL_FAILURE(playActions(*this, at));
+  EXPECT_TRUE(play.get<EnemyControl>("Enemy")) << "the enemy was there";
+  ASSERT_NO_FATAL_FAILURE(stop());
+  EXPECT_GT(wav->length(), 10);
+  EXPECT_EQ(wav->peak(), 0) << "something sounded at volume 0";
+  // Where it was, second by second, if it was not silent.
+  for (double t = 0; t < wav->length() && wav->peak() > 0; t += 1)
+    EXPECT_EQ(windowRms(*wav, -1, t, 1), 0) << "from " << t << " s";
 }
 
 }  // namespace
