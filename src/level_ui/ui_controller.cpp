@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "player/first_person_controller.h"
 #include "prefs/run_values.h"
 
@@ -147,6 +148,9 @@ void UIController::setWindow(GameObject* window, bool shown, bool updatePlayer, 
   if (window) window->setActive(shown);
   ad(shown ? AdMoment::WindowOpened : AdMoment::WindowHidden);
   if (updatePlayer && player) player->UpdateSensitOptions();
+  // Help or tasks opened from the options window return to it still paused.
+  const UiSystem* ui = services().ui;
+  if (!shown && ui && ui->pausingWindowShown()) timeScale = 0;
   setTimeScale(timeScale);
   if (!shown) ad(AdMoment::WindowClosed);
 }
