@@ -73,6 +73,7 @@ void UIController::describe(TypeBuilder<UIController>& b) {
       .field("hudElement6", &UIController::hudElement6)
       .field("hudElement7", &UIController::hudElement7)
       .field("foodCountText", &UIController::foodCountText)
+      .field("videoNotReadyNotice", &UIController::videoNotReadyNotice)
       .field("storePageUrl", &UIController::storePageUrl)
       .op("OpenOptionsWindow", &UIController::OpenOptionsWindow)
       .op("CloseOptionsWindow", &UIController::CloseOptionsWindow)
@@ -120,6 +121,7 @@ void UIController::start() {
   if (pickButton) hide(&pickButton->gameObject());
   hide(activateButton);
   hide(disActivateButton);
+  hide(videoNotReadyNotice);
 
   if (foodCountText) foodCountText->text = std::to_string(player ? player->m_FoodCount : 0);
   if (startNotice) scene().destroy(*startNotice, kStartNoticeLife);

@@ -8,6 +8,7 @@
 #include "platform/core/component_type.h"
 #include "platform/core/time.h"
 #include "platform/input/joystick.h"
+#include "platform/input/key_hint.h"
 #include "platform/input/swipe_pad.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
@@ -469,6 +470,7 @@ void Input::addTouchDelta(std::string_view axis, float delta) {
 void registerInputComponents(ComponentRegistry& registry) {
   registry.add<Joystick>();
   registry.add<SwipePad>();
+  registry.add<KeyHint>();
 }
 
 }  // namespace nl

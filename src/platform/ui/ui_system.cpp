@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/flash_notice.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
@@ -298,6 +299,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add<Slider>();
   registry.add<Toggle>();
   registry.add<UiWindow>();
+  registry.add<FlashNotice>();
 }
 
 }  // namespace nl

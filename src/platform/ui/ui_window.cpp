@@ -1,5 +1,6 @@
 #include "platform/ui/ui_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,11 @@ void eachShown(const GameObject& o, const Fn& fn) {
   if (!o.activeInHierarchy() || o.destroyPending()) return;
   fn(o);
   for (const Transform* child : o.transform().children()) eachShown(child->gameObject(), fn);
+}
+
+// Distance between two intervals of one axis; 0 where they overlap.
+float gapBetween(float a, float aLength, float b, float bLength) {
+  return std::max({0.0f, b - (a + aLength), a - (b + bLength)});
 }
 
 Vec2 unitOf(NavMove m) {
@@ -118,16 +124,18 @@ void UiWindow::move(NavMove m) {
     mark_ = all[(m == NavMove::Next ? at + 1 : at + n - 1) % n].widget;
     return;
   }
-  // The nearest widget in that direction; a sideways offset counts double,
-  // so a move keeps to its row or column when there is one.
+  // The nearest widget in that direction; a sideways gap counts double, so a
+  // move keeps to its row or column (a wide slider included) when there is one.
   const Vec2 dir = unitOf(m);
-  const Vec2 c0 = all[at].rect.center();
+  const Rect& r0 = all[at].rect;
+  const Vec2 c0 = r0.center();
   float best = std::numeric_limits<float>::max();
   for (const Candidate& c : all) {
     const Vec2 d = c.rect.center() - c0;
     const float along = d.x * dir.x + d.y * dir.y;
     if (c.widget == from || along < 1) continue;
-    const float side = std::fabs(d.x * dir.y - d.y * dir.x);
+    const float side = dir.x != 0 ? gapBetween(r0.y, r0.h, c.rect.y, c.rect.h)
+                                  : gapBetween(r0.x, r0.w, c.rect.x, c.rect.w);
     if (const float score = along + 2 * side; score < best) {
       best = score;
       mark_ = c.widget;
