@@ -22,7 +22,7 @@ namespace {
 
 // The mark's frame: this far outside the marked widget (canvas units).
 constexpr float kMarkMargin = 7;
-const Color kMarkColor{1.0f, 0.84f, 0.38f, 1};
+const Color kMarkColor{1.0f, 0.93f, 0.7f, 1};
 
 // Visits every shown object below (and including) `o` in draw order: an
 // object before its children, children in sibling order. One top-down pass
