@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "platform/input/input.h"
 #include "platform/input/joystick.h"
+#include "platform/input/key_hint.h"
 #include "platform/input/swipe_pad.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_fixture.h"
 #include "platform/ui/ui_window.h"
 
@@ -530,6 +533,42 @@ TEST(InputWindows, TheWindowDrawnOnTopTakesInput) {
   EXPECT_FALSE(s.ui.pausingWindowShown());
   s.w.pausesGame = true;
   EXPECT_TRUE(s.ui.pausingWindowShown());
+}
+
+// A button's key label follows the device used last: the key, the gamepad
+// button, nothing for touch.
+TEST(InputWindows, KeyHintFollowsTheLastDevice) {
+  InputScene s;
+  GameObject& o = s.scene->createObject("KeyLabel");
+  Text& text = o.addComponent<Text>();
+  KeyHint& hint = o.addComponent<KeyHint>();
+  hint.keys = "Esc";
+  hint.pad = "START";
+  struct Step {
+    std::function<void()> input;
+    InputDevice device;
+    const char* text;
+  } const steps[] = {
+      {[] {}, InputDevice::KeyboardMouse, "Esc"},
+      {[&] { s.input.onGamepadButton("south", true); }, InputDevice::Gamepad, "START"},
+      {[&] {
+         s.input.onMouseMove({10, 10}, {4, 0});
+       },
+       InputDevice::KeyboardMouse, "Esc"},
+      {[&] { s.input.onGamepadAxis("leftx", 0.1f); }, InputDevice::KeyboardMouse, "Esc"},
+      {[&] { s.input.onGamepadAxis("leftx", 0.9f); }, InputDevice::Gamepad, "START"},
+      {[&] {
+         s.input.onTouch(3, TouchPhase::Began, {5, 5});
+       },
+       InputDevice::Touch, ""},
+      {[&] { s.input.onKey("w", true); }, InputDevice::KeyboardMouse, "Esc"},
+  };
+  for (const Step& st : steps) {
+    st.input();
+    s.frame();
+    EXPECT_EQ(s.input.lastDevice(), st.device) << st.text;
+    EXPECT_EQ(text.text, st.text);
+  }
 }
 
 // --- config file -------------------------------------------------------------------
