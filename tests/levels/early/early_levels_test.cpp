@@ -1,4 +1,4 @@
-// The houses of levels 2 and 4 to 7, played headless: each loads without a
+// The houses of levels 2, 4 to 7 and 10, played headless: each loads without a
 // complaint, has the player, the HUD, an enemy whose patrol lies on the
 // navmesh and the objects of its task, an enemy that walks from the player's
 // start to each task object, and a win through the real zones and buttons.
@@ -46,6 +46,7 @@ struct House {
   Task task;
   /// Locks the key opens, as paths of the scene (lock levels): the first wins.
   std::vector<std::string> locks;
+  float windowDelay = 5;  ///< From the win to the win window (s).
 };
 
 void PrintTo(const House& h, std::ostream* os) {
@@ -144,7 +145,7 @@ TEST_P(EarlyHouse, LoadsPatrolsAndIsWon) {
   play.frames(1);
   EXPECT_TRUE(p->m_LevelWon);
   EXPECT_EQ(completed(), house.level);
-  play.seconds(4.8f);
+  play.seconds(house.windowDelay - 0.2f);
   EXPECT_FALSE(p->m_UiController->winWindow->activeSelf());
   play.seconds(0.4f);
   EXPECT_TRUE(p->m_UiController->winWindow->activeSelf());
@@ -156,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(House{2, Task::HomeWithLoot, {}},
                       House{4, Task::Lock, {"CellarDoor/Hinge/Lock", "StudyDoor/Hinge/Lock"}},
                       House{5, Task::HomeWithLoot, {}}, House{6, Task::HomeWithLoot, {}},
-                      House{7, Task::HomeWithLoot, {}}),
+                      House{7, Task::HomeWithLoot, {}},
+                      House{10, Task::Lock, {"BackRoomDoor/Hinge/Lock"}, 10}),
     [](const ::testing::TestParamInfo<House>& i) {
       return "Level" + std::to_string(i.param.level);
     });

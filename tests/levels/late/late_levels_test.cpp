@@ -1,9 +1,10 @@
-// The houses of levels 8, 9, 11 and 12, played headless: each loads without
+// The houses of levels 3, 8, 9, 11, 12 and 13, played headless: each loads without
 // a complaint; the player, the HUD, the minimap, the floor volumes and the
 // objects of the task are there; the enemy's patrol lies on the navmesh and
 // it patrols; the enemy's agent walks from the player's start to every task
 // object (so nothing the task needs is walled off); stairs carry the player
-// up; and the level is won through the real zones and buttons.
+// up; and the level is won through the real zones and buttons, after the
+// horse's scene in level 3 and the ending in level 13.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ namespace {
 
 using namespace level_test;
 
-enum class Task { HomeWithLoot, Deactivate };
+enum class Task { HomeWithLoot, Deactivate, Activate };
 
 struct Flight {
   Vec3 bottom;  ///< On the lower floor, a step before the first stair (m).
@@ -55,6 +56,8 @@ struct House {
   std::optional<Flight> stairs;
   /// A phrase of the level's own task text, as the tasks window shows it.
   std::string taskPhrase;
+  /// Length of the scene that plays between the task and the win (s).
+  float sceneSeconds = 0;
 };
 
 void PrintTo(const House& h, std::ostream* os) {
@@ -117,10 +120,18 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
 
   // What the task needs is there, and the enemy's agent walks from the
   // player's start to each piece of it in turn.
-  const std::vector<std::string> route =
-      house.task == Task::HomeWithLoot
-          ? std::vector<std::string>{"Loot", "Home"}
-          : std::vector<std::string>{"ItemForDisactivate", "DisActivateObj"};
+  std::vector<std::string> route;
+  switch (house.task) {
+    case Task::HomeWithLoot:
+      route = {"Loot", "Home"};
+      break;
+    case Task::Deactivate:
+      route = {"ItemForDisactivate", "DisActivateObj"};
+      break;
+    case Task::Activate:
+      route = {"ItemForActivate", "ActivateObj"};
+      break;
+  }
   for (const std::string& path : route) ASSERT_NE(play.find(path), nullptr) << path;
   GameObject* target = nullptr;
   if (house.task == Task::Deactivate) {
@@ -162,7 +173,7 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
     play.frames(30);
     EXPECT_FALSE(p->m_LevelWon);
     moveTo(at("Home"));
-  } else {
+  } else if (house.task == Task::Deactivate) {
     moveTo(spots["DisActivateObj"]);
     EXPECT_FALSE(p->m_UiController->disActivateButton->activeSelf()) << "not without the item";
     moveTo(spots["ItemForDisactivate"]);
@@ -170,8 +181,25 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
     moveTo(spots["DisActivateObj"]);
     ASSERT_TRUE(play.click("DisActivateButton"));
     EXPECT_FALSE(target->activeSelf()) << "switched off";
+  } else {
+    moveTo(spots["ActivateObj"]);
+    EXPECT_FALSE(p->m_UiController->activateButton->activeSelf()) << "not without the item";
+    moveTo(spots["ItemForActivate"]);
+    ASSERT_TRUE(p->m_HasActivationItem);
+    moveTo(spots["ActivateObj"]);
+    ASSERT_TRUE(play.click("ActivateButton"));
+    auto* horse = play.get<Animator>("Horse");
+    ASSERT_NE(horse, nullptr);
+    EXPECT_TRUE(horse->getBool("HorseFear")) << "the horse takes fright";
   }
   play.frames(1);
+  if (house.sceneSeconds > 0) {
+    GameObject* scene = house.task == Task::Activate ? p->m_ActivationObject : p->m_EndingObject;
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->activeSelf()) << "the scene plays";
+    EXPECT_FALSE(p->m_LevelWon) << "the win waits for the scene";
+    play.seconds(house.sceneSeconds);
+  }
   EXPECT_TRUE(p->m_LevelWon);
   EXPECT_EQ(completed(), house.level);
   play.seconds(4.8f);
@@ -184,12 +212,13 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
 INSTANTIATE_TEST_SUITE_P(
     Houses, LateHouse,
     ::testing::Values(
+        House{3, Task::Activate, 1, {}, std::nullopt, "firecracker", 10},
         House{8, Task::HomeWithLoot, 1, {}, std::nullopt, "gold watches"},
         House{9, Task::Deactivate, 1, "Alarm", std::nullopt, "cut the alarm"},
         House{11, Task::Deactivate, 2, "Floodlights", Flight{{1.5f, 0, 0.9f}, {1.5f, 3, 7.6f}},
               "floodlights"},
-        House{
-            12, Task::HomeWithLoot, 2, {}, Flight{{0.9f, 0, 5.5f}, {7.5f, 3, 5.5f}}, "jewellery"}),
+        House{12, Task::HomeWithLoot, 2, {}, Flight{{0.9f, 0, 5.5f}, {7.5f, 3, 5.5f}}, "jewellery"},
+        House{13, Task::HomeWithLoot, 1, {}, std::nullopt, "banknotes", 10}),
     [](const ::testing::TestParamInfo<House>& i) {
       return "Level" + std::to_string(i.param.level);
     });
