@@ -309,13 +309,14 @@ void Application::pumpEvents() {
         break;
     }
   });
-  // The mouse looks around only while a level is being played: a pausing
-  // window (time scale 0), a menu or a lost focus gives the pointer back.
+  // The mouse looks around only while a level is being played: any shown
+  // window (Input drops mouse-look then), a pause, a menu or a lost focus
+  // gives the pointer back.
   Scene* scene = s_->engine->scenes().activeScene();
   const bool playing = win.hasFocus() && s_->engine->time().timeScale() > 0 && scene &&
                        scene->findWithTag("Player") != nullptr;
-  if (playing != win.relativeMouse()) win.setRelativeMouse(playing);
   in.setMouseLook(playing);
+  if (in.mouseLook() != win.relativeMouse()) win.setRelativeMouse(in.mouseLook());
 }
 
 bool Application::runFrame() {
