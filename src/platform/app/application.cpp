@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "platform/ads/simulated_ads.h"
 #include "platform/anim/animation_system.h"
@@ -33,6 +34,13 @@ namespace nl {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;  // fixed frame time of runs without a window
+
+// Frame cap of a windowed run when neither --fps nor the stored key sets one:
+// vsync is often off or ignored (Xvfb, some drivers), and an uncapped loop
+// burns a core for frames nobody sees.
+constexpr int kDefaultFrameCap = 60;
+constexpr int kMaxFrameCap = 1000;
+constexpr std::string_view kFrameCapKey = "MaxFps";
 
 double wallSeconds() {
   using namespace std::chrono;
@@ -69,6 +77,8 @@ struct Application::Services {
   UiDrawList uiDraw;
   FrameTimes renderStats;
   double lastFrameStart = 0;
+  double framePeriod = 0;   ///< Shortest frame the cap allows (s); 0 = uncapped.
+  double lastFrameDue = 0;  ///< When the previous capped frame was allowed to end (s).
 
   ~Services() {
     // Scenes go first, while every service their components use still exists.
@@ -126,8 +136,16 @@ std::optional<int> Application::start() {
   sv.urls = s_->urls.get();
   sv.app = this;
 
-  if (!options_.headless)
+  if (!options_.headless) {
     if (auto code = openWindow()) return code;
+    int cap = options_.fps.value_or(s_->store->getInt(kFrameCapKey, kDefaultFrameCap));
+    if (cap < 0 || cap > kMaxFrameCap) {
+      log::warn("stored {} = {} is outside 0..{}; the frame cap stays at {}", kFrameCapKey, cap,
+                kMaxFrameCap, kDefaultFrameCap);
+      cap = kDefaultFrameCap;
+    }
+    s_->framePeriod = cap > 0 ? 1.0 / cap : 0.0;
+  }
   registerPlatformComponents(e.registry());
   if (registerGame_) registerGame_(e.registry());
   s_->loader =
@@ -332,8 +350,19 @@ bool Application::runFrame() {
         std::cerr << "nightlatch: " << err << "\n";
     }
     s_->window->swap();
+    holdFrameCap();
   }
   return !quitRequested_;
+}
+
+void Application::holdFrameCap() {
+  if (s_->framePeriod <= 0) return;
+  const double now = wallSeconds();
+  double due = s_->lastFrameDue + s_->framePeriod;
+  // A frame that ran long starts a new cadence instead of rushing to catch up.
+  if (due < now - s_->framePeriod) due = now;
+  if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+  s_->lastFrameDue = due;
 }
 
 int Application::run() {

@@ -46,6 +46,8 @@ class Application {
   /// Hands the window's events to the input service; picks the mouse mode.
   void pumpEvents();
   bool runFrame();
+  /// Sleeps out the rest of the frame the cap allows (windowed runs).
+  void holdFrameCap();
 
   AppOptions options_;
   RegisterComponents registerGame_;

@@ -23,6 +23,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
   app.add_option("--width", out.width, "Window width")->check(CLI::Range(320, 16384));
   app.add_option("--height", out.height, "Window height")->check(CLI::Range(240, 16384));
   app.add_flag("--stats", out.stats, "Print frame-time figures at exit");
+  app.add_option("--fps", out.fps, "Frame cap of the window, frames per second (0: none)")
+      ->check(CLI::Range(0, 1000));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -20,6 +20,9 @@ struct AppOptions {
   int width = 1280;    ///< Window width (px). [Limit: >= 320]
   int height = 720;    ///< Window height (px). [Limit: >= 240]
   bool stats = false;  ///< Print frame-time figures at exit.
+  /// Frame cap of a windowed run (frames per second; 0 = uncapped); unset =
+  /// the stored "MaxFps", 60 without one. [Limit: 0..1000]
+  std::optional<int> fps;
 };
 
 /// Parses argv. Returns an exit code when the run should end now (--help,
