@@ -9,6 +9,7 @@
 #include "menus/menus_fixture.h"
 #include "platform/app/url_opener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/slider.h"
@@ -114,20 +115,38 @@ TEST_F(MainMenuTest, UnlockTableOverEveryStoredProgress) {
   }
 }
 
-// The game's own list has 13 buttons: a larger stored progress (which play
-// never writes) opens all of them and is logged, never read past the list.
-TEST_F(MainMenuTest, ProgressBeyondTheListOpensEveryLevel) {
-  prefs::set(play.store(), prefs::kCompletedLevels, 15);
-  open("MainMenu");
-  auto* menu = play.any<MainMenuScript>();
-  for (Button* b : menu->levelButtons) EXPECT_TRUE(b->interactable && marked(b));
+// The game's own list has 13 buttons. Every level won (13) is the finished
+// game and opens every button quietly; a larger stored progress (which play
+// never writes) opens them too and is logged, never read past the list.
+TEST_F(MainMenuTest, FinishedGameAndProgressBeyondTheListOpenEveryLevel) {
+  const struct {
+    int completed;
+    bool warned;
+  } cases[] = {{13, false}, {14, true}, {15, true}};
+  for (const auto& c : cases) {
+    prefs::set(play.store(), prefs::kCompletedLevels, c.completed);
+    std::vector<std::string> warnings;
+    {
+      log::Listener listener{[&](log::Level level, std::string_view line) {
+        if (level >= log::Level::Warn && line.find("level buttons") != std::string_view::npos)
+          warnings.emplace_back(line);
+      }};
+      open("MainMenu");
+    }
+    auto* menu = play.any<MainMenuScript>();
+    for (Button* b : menu->levelButtons)
+      EXPECT_TRUE(b->interactable && marked(b)) << "completed " << c.completed;
+    EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u) << "completed " << c.completed;
+  }
 }
 
-// Mute holds the slider (and the stored volume) at 0; turning it off keeps
-// 0 until the slider moves.
-TEST_F(MainMenuTest, MuteHoldsTheMusicAtZero) {
+// Mute holds the slider (and the stored volume) at 0; turning it off gives
+// back the level the slider had before.
+TEST_F(MainMenuTest, MuteHoldsTheMusicAtZeroAndUnmuteRestoresIt) {
   open("MainMenu");
   auto* menu = play.any<MainMenuScript>();
+  menu->musicSlider->setValue(0.6f);
+  play.frames(1);
   menu->muteMusicToggle->setIsOn(true);
   play.frames(1);
   EXPECT_EQ(menu->musicSlider->value(), 0);
@@ -138,7 +157,9 @@ TEST_F(MainMenuTest, MuteHoldsTheMusicAtZero) {
   EXPECT_FLOAT_EQ(menu->audioSource->volume(), 0);
   menu->muteMusicToggle->setIsOn(false);
   play.frames(2);
-  EXPECT_FLOAT_EQ(play.store().getFloat("MusicVolume"), 0);
+  EXPECT_FLOAT_EQ(menu->musicSlider->value(), 0.6f) << "the level before mute";
+  EXPECT_FLOAT_EQ(play.store().getFloat("MusicVolume"), 0.6f);
+  EXPECT_FLOAT_EQ(menu->audioSource->volume(), 0.6f);
   menu->musicSlider->setValue(0.4f);
   play.frames(1);
   EXPECT_FLOAT_EQ(play.store().getFloat("MusicVolume"), 0.4f);
