@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 #include "platform/ads/simulated_ads.h"
 #include "platform/anim/animation_system.h"
@@ -39,6 +38,7 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;  // fixed frame time of runs with
 // vsync is often off or ignored (Xvfb, some drivers), and an uncapped loop
 // burns a core for frames nobody sees.
 constexpr int kDefaultFrameCap = 60;
+constexpr int kMinFrameCap = 10;
 constexpr int kMaxFrameCap = 1000;
 constexpr std::string_view kFrameCapKey = "MaxFps";
 
@@ -77,8 +77,6 @@ struct Application::Services {
   UiDrawList uiDraw;
   FrameTimes renderStats;
   double lastFrameStart = 0;
-  double framePeriod = 0;   ///< Shortest frame the cap allows (s); 0 = uncapped.
-  double lastFrameDue = 0;  ///< When the previous capped frame was allowed to end (s).
 
   ~Services() {
     // Scenes go first, while every service their components use still exists.
@@ -136,16 +134,8 @@ std::optional<int> Application::start() {
   sv.urls = s_->urls.get();
   sv.app = this;
 
-  if (!options_.headless) {
+  if (!options_.headless)
     if (auto code = openWindow()) return code;
-    int cap = options_.fps.value_or(s_->store->getInt(kFrameCapKey, kDefaultFrameCap));
-    if (cap < 0 || cap > kMaxFrameCap) {
-      log::warn("stored {} = {} is outside 0..{}; the frame cap stays at {}", kFrameCapKey, cap,
-                kMaxFrameCap, kDefaultFrameCap);
-      cap = kDefaultFrameCap;
-    }
-    s_->framePeriod = cap > 0 ? 1.0 / cap : 0.0;
-  }
   registerPlatformComponents(e.registry());
   if (registerGame_) registerGame_(e.registry());
   s_->loader =
@@ -226,11 +216,20 @@ std::string Application::configureServices() {
   return {};
 }
 
+int Application::frameCap() const {
+  const int cap = options_.fps.value_or(s_->store->getInt(kFrameCapKey, kDefaultFrameCap));
+  if (cap == 0 || (cap >= kMinFrameCap && cap <= kMaxFrameCap)) return cap;
+  log::warn("stored {} = {} is not 0 or {}..{}; the frame cap stays at {}", kFrameCapKey, cap,
+            kMinFrameCap, kMaxFrameCap, kDefaultFrameCap);
+  return kDefaultFrameCap;
+}
+
 std::optional<int> Application::openWindow() {
   WindowOptions w;
   w.width = options_.width;
   w.height = options_.height;
   w.fullscreen = options_.fullscreen;
+  w.frameCap = frameCap();
   Window::Result win = Window::create(w);
   if (!win.window) {
     std::cerr << "nightlatch: cannot open a window (" << win.error
@@ -247,6 +246,8 @@ std::optional<int> Application::openWindow() {
   s_->engine->services().renderer = s_->renderer.get();
   s_->audio->setBackend(createOpenAlBackendOrNull());
   s_->ui->setWindowSize(Vec2(s_->window->width(), s_->window->height()));
+  // A desktop starts on the keyboard: touch controls appear on the first touch.
+  if (!s_->window->hasTouchScreen()) s_->input->setLastDevice(InputDevice::KeyboardMouse);
   log::info("window {}x{} on {}", s_->window->width(), s_->window->height(),
             s_->window->glRenderer());
   return std::nullopt;
@@ -350,19 +351,8 @@ bool Application::runFrame() {
         std::cerr << "nightlatch: " << err << "\n";
     }
     s_->window->swap();
-    holdFrameCap();
   }
   return !quitRequested_;
-}
-
-void Application::holdFrameCap() {
-  if (s_->framePeriod <= 0) return;
-  const double now = wallSeconds();
-  double due = s_->lastFrameDue + s_->framePeriod;
-  // A frame that ran long starts a new cadence instead of rushing to catch up.
-  if (due < now - s_->framePeriod) due = now;
-  if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
-  s_->lastFrameDue = due;
 }
 
 int Application::run() {

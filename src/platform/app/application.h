@@ -46,8 +46,9 @@ class Application {
   /// Hands the window's events to the input service; picks the mouse mode.
   void pumpEvents();
   bool runFrame();
-  /// Sleeps out the rest of the frame the cap allows (windowed runs).
-  void holdFrameCap();
+  /// Frames per second the window may draw: --fps, else the stored
+  /// "MaxFps", else 60; 0 = uncapped.
+  int frameCap() const;
 
   AppOptions options_;
   RegisterComponents registerGame_;

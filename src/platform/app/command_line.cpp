@@ -24,7 +24,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
   app.add_option("--height", out.height, "Window height")->check(CLI::Range(240, 16384));
   app.add_flag("--stats", out.stats, "Print frame-time figures at exit");
   app.add_option("--fps", out.fps, "Frame cap of the window, frames per second (0: none)")
-      ->check(CLI::Range(0, 1000));
+      ->check(CLI::Range(0, 1000) & !CLI::Range(1, 9));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

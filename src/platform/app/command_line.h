@@ -21,7 +21,7 @@ struct AppOptions {
   int height = 720;    ///< Window height (px). [Limit: >= 240]
   bool stats = false;  ///< Print frame-time figures at exit.
   /// Frame cap of a windowed run (frames per second; 0 = uncapped); unset =
-  /// the stored "MaxFps", 60 without one. [Limit: 0..1000]
+  /// the stored "MaxFps", 60 without one. [Limit: 0 or 10..1000]
   std::optional<int> fps;
 };
 

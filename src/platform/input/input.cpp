@@ -6,6 +6,7 @@
 
 #include "platform/core/component_type.h"
 #include "platform/core/time.h"
+#include "platform/input/input_hint.h"
 #include "platform/input/joystick.h"
 #include "platform/input/swipe_pad.h"
 #include "platform/ui/button.h"
@@ -14,6 +15,8 @@
 namespace nl {
 
 namespace {
+
+constexpr float kDeviceSwitchDeflection = 0.5f;  // stick or trigger travel
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -116,6 +119,17 @@ void Input::releaseAll() {
   pending_.push_back(ReleaseAllEvent{});
 }
 
+void Input::setUi(UiSystem* ui) {
+  ui_ = ui;
+  if (ui_) ui_->setTouchControlsShown(lastDevice_ == InputDevice::Touch);
+}
+
+void Input::setLastDevice(InputDevice device) {
+  lastDevice_ = device;
+  // At once, so that a first touch already finds the controls it lands on.
+  if (ui_) ui_->setTouchControlsShown(device == InputDevice::Touch);
+}
+
 void Input::beginFrame() {
   keys_.rollFrame();
   mouse_.rollFrame();
@@ -131,10 +145,14 @@ void Input::beginFrame() {
 
 void Input::apply(const Event& ev) {
   if (const auto* k = std::get_if<KeyEvent>(&ev)) {
+    if (k->down) setLastDevice(InputDevice::KeyboardMouse);
     if (keys_.set(k->name, k->down)) shortcutInput(ShortcutDevice::Keyboard, k->name, 0, k->down);
   } else if (const auto* b = std::get_if<PadButtonEvent>(&ev)) {
+    if (b->down) setLastDevice(InputDevice::Gamepad);
     if (pad_.set(b->name, b->down)) shortcutInput(ShortcutDevice::Pad, b->name, 0, b->down);
   } else if (const auto* a = std::get_if<PadAxisEvent>(&ev)) {
+    // A resting stick drifts a little; only a deliberate push changes device.
+    if (std::abs(a->value) >= kDeviceSwitchDeflection) setLastDevice(InputDevice::Gamepad);
     padAxes_[a->name] = a->value;
     // A trigger pulled far enough also reads as a held pad button.
     if (isPadTriggerName(a->name)) {
@@ -142,10 +160,12 @@ void Input::apply(const Event& ev) {
       if (pad_.set(a->name, pulled)) shortcutInput(ShortcutDevice::Pad, a->name, 0, pulled);
     }
   } else if (const auto* m = std::get_if<MouseMoveEvent>(&ev)) {
+    if (m->delta != Vec2(0)) setLastDevice(InputDevice::KeyboardMouse);
     mousePosition_ = m->position;
     mouseDelta_ += m->delta;
     if (ui_ && !mouseLook_) ui_->pointerMove(kMousePointer, m->position);
   } else if (const auto* mb = std::get_if<MouseButtonEvent>(&ev)) {
+    if (mb->down) setLastDevice(InputDevice::KeyboardMouse);
     if (!mouse_.set(mouseName(mb->button), mb->down)) return;
     shortcutInput(ShortcutDevice::Mouse, {}, mb->button, mb->down);
     if (ui_ && !mouseLook_ && mb->button == 0) {
@@ -155,6 +175,8 @@ void Input::apply(const Event& ev) {
         ui_->pointerUp(kMousePointer, mousePosition_);
     }
   } else if (const auto* t = std::get_if<TouchEvent>(&ev)) {
+    if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved)
+      setLastDevice(InputDevice::Touch);
     if (!ui_) return;
     switch (t->phase) {
       case TouchPhase::Began:
@@ -337,6 +359,7 @@ void Input::addTouchDelta(std::string_view axis, float delta) {
 void registerInputComponents(ComponentRegistry& registry) {
   registry.add<Joystick>();
   registry.add<SwipePad>();
+  registry.add<InputHint>();
 }
 
 }  // namespace nl

@@ -36,6 +36,9 @@ class UiSystem;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
+/// The kind of device a player used last.
+enum class InputDevice { Touch, KeyboardMouse, Gamepad };
+
 class Input : public Subsystem {
  public:
   /// Pointer id of the mouse in the UI system (finger ids are >= 0).
@@ -46,7 +49,7 @@ class Input : public Subsystem {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  void setUi(UiSystem* ui) { ui_ = ui; }
+  void setUi(UiSystem* ui);
   void setBindings(InputBindings bindings);
   const InputBindings& bindings() const { return bindings_; }
   /// Mouse-look mode (relative mouse while playing): mouse motion feeds the
@@ -67,6 +70,14 @@ class Input : public Subsystem {
   void releaseAll();
 
   void beginFrame() override;
+
+  /// The device of the last key, mouse, touch or gamepad input (a stick
+  /// counts past halfway). Touch controls are shown only after touch; the
+  /// HUD shows keys or pad buttons otherwise. Touch until told otherwise,
+  /// as on the phones the game began on; the application starts a desktop
+  /// without a touch screen on the keyboard.
+  InputDevice lastDevice() const { return lastDevice_; }
+  void setLastDevice(InputDevice device);
 
   // Keys by name (case-insensitive).
   bool getKey(std::string_view name) const { return keys_.held(name); }
@@ -162,6 +173,7 @@ class Input : public Subsystem {
   UiSystem* ui_ = nullptr;
   InputBindings bindings_;
   bool mouseLook_ = false;
+  InputDevice lastDevice_ = InputDevice::Touch;
   std::vector<Event> pending_;
   ButtonStates keys_, mouse_, pad_;
   std::map<std::string, float, std::less<>> padAxes_;

@@ -61,7 +61,13 @@ class UiSystem : public Subsystem {
   /// The top-most graphic that takes hits at `position`, or null.
   const Graphic* hitTest(Vec2 position) const;
 
-  /// Shown buttons (on shown canvases) whose object is named `name`, in draw order.
+  /// Whether objects marked TouchOnly are drawn and take pointers. The input
+  /// service sets it from the device used last.
+  void setTouchControlsShown(bool shown) { touchControlsShown_ = shown; }
+  bool touchControlsShown() const { return touchControlsShown_; }
+
+  /// Shown buttons (on shown canvases) whose object is named `name`, in draw
+  /// order; touch controls count as shown here, so shortcuts reach them.
   std::vector<Button*> findButtons(std::string_view name) const;
 
   /// Immediate-mode label for this frame, drawn above every canvas. Rect in
@@ -96,6 +102,7 @@ class UiSystem : public Subsystem {
   PointerEvent eventFor(int id, Component& handler, const Pointer& p, Vec2 position) const;
 
   Vec2 window_{1920, 1080};
+  bool touchControlsShown_ = true;
   struct Registered {
     Ref<Canvas> canvas;
     std::uint64_t order;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/input/input.h"
+#include "platform/input/input_hint.h"
 #include "platform/input/joystick.h"
 #include "platform/input/swipe_pad.h"
+#include "platform/ui/text.h"
+#include "platform/ui/touch_only.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace nl {
@@ -221,6 +225,79 @@ TEST(OnScreenControls, SwipeDeltasAreCanvasUnitsAndHiddenControlsStop) {
   EXPECT_NEAR(s.input.getAxis("Horizontal"), 1, 1e-5f);
   s.stick->gameObject().setActive(false);
   EXPECT_EQ(s.input.getAxis("Horizontal"), 0);
+}
+
+// --- the device used last -----------------------------------------------------------
+
+// Touch controls are drawn and take touches only after touch input; their
+// shortcuts work whatever was used last; the hint on a control names the key
+// or pad button of the device used last, and nothing after touch.
+TEST(InputDevices, TouchControlsShowAfterTouchAndHintsNameTheLastDevice) {
+  InputScene s;
+  GameObject& root = s.canvas();
+  Button& run = s.button("RunButton", root, {1500, 800}, {200, 200});
+  run.gameObject().addComponent<TouchOnly>();
+  int runs = 0;
+  run.addClickListener([&] { ++runs; });
+  Button& pick = s.button("PickButton", root, {1000, 800}, {200, 100});
+  GameObject& hintObject = s.box("KeyHint", pick.gameObject(), {0, 0}, {50, 100});
+  Text& hint = hintObject.addComponent<Text>();
+  InputHint& keys = hintObject.addComponent<InputHint>();
+  keys.key = "E";
+  keys.pad = "X";
+  auto drawn = [&](const GameObject& o) {
+    for (const DrawItem& d : s.ui.collectDrawList())
+      if (d.source && &d.source->gameObject() == &o) return true;
+    return false;
+  };
+
+  EXPECT_EQ(s.input.lastDevice(), InputDevice::Touch) << "as on a phone until told otherwise";
+  s.frame();
+  EXPECT_TRUE(drawn(run.gameObject()));
+  EXPECT_EQ(hint.text, "");
+
+  const struct {
+    const char* what;
+    std::function<void()> feed;
+    InputDevice device;
+    const char* hint;
+  } steps[] = {
+      {"a key", [&] { s.input.onKey("w", true); }, InputDevice::KeyboardMouse, "E"},
+      {"a resting stick", [&] { s.input.onGamepadAxis("leftx", 0.2f); }, InputDevice::KeyboardMouse,
+       "E"},
+      {"a pushed stick", [&] { s.input.onGamepadAxis("leftx", -0.8f); }, InputDevice::Gamepad, "X"},
+      {"the mouse",
+       [&] {
+         s.input.onMouseMove({10, 10}, {4, 0});
+       },
+       InputDevice::KeyboardMouse, "E"},
+      {"a pad button", [&] { s.input.onGamepadButton("south", true); }, InputDevice::Gamepad, "X"},
+  };
+  for (const auto& step : steps) {
+    step.feed();
+    s.frame();
+    EXPECT_EQ(s.input.lastDevice(), step.device) << step.what;
+    EXPECT_EQ(hint.text, step.hint) << step.what;
+    EXPECT_FALSE(s.ui.touchControlsShown()) << step.what;
+    EXPECT_FALSE(drawn(run.gameObject())) << step.what;
+    EXPECT_TRUE(drawn(pick.gameObject())) << "context buttons stay: " << step.what;
+  }
+  EXPECT_EQ(s.ui.findButtons("RunButton").size(), 1u) << "a shortcut still finds it";
+
+  // The first touch lands on the control it finds under the finger.
+  s.input.onTouch(0, TouchPhase::Began, {1600, 900});
+  s.input.onTouch(0, TouchPhase::Ended, {1600, 900});
+  s.frame();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(s.input.lastDevice(), InputDevice::Touch);
+  EXPECT_TRUE(drawn(run.gameObject()));
+  EXPECT_EQ(hint.text, "");
+
+  // While hidden from view, a touch control takes no pointer: the mouse
+  // clicks through to what lies below.
+  s.input.setLastDevice(InputDevice::KeyboardMouse);
+  s.tap(Input::kMousePointer, {1600, 900});
+  EXPECT_EQ(runs, 1);
 }
 
 // --- shortcuts -------------------------------------------------------------------
