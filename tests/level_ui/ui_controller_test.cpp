@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "level_ui/crosshair.h"
 #include "level_ui/ui_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "player/first_person_controller.h"
@@ -39,6 +41,45 @@ struct UiTest : ::testing::Test {
   }
   float timeScale() { return play.engine().time().timeScale(); }
 };
+
+// The aiming dot brightens while the look ray rests on something to take
+// (a real probe hit), a door or a lock, and is gone while the player hides.
+TEST_F(UiTest, CrosshairBrightensOnAProbeTarget) {
+  const std::string target =
+      "\n[[object]]\nname = \"Target\"\ntag = \"Pick\"\nposition = [0, 1.6, 2]\n"
+      "  [[object.component]]\n  type = \"BoxCollider\"\n  size = [0.4, 0.4, 0.4]\n";
+  const std::string door =
+      "\n[[object]]\nname = \"Door\"\nprefab = \"door\"\n"
+      "position = [-2, 0, 0]\nrotation = [0, 90, 0]\n";
+  ASSERT_NO_FATAL_FAILURE(start("4", rooms::basicLevel() + target + door));
+  auto* dot = play.get<Crosshair>("Canvas/Crosshair");
+  ASSERT_NE(dot, nullptr);
+  const Image& image = *dot->gameObject().getComponent<Image>();
+  play.lookAt(Vec3(0, 30, 0.5f));  // the sky: nothing in reach
+  play.frames(2);
+  EXPECT_FALSE(dot->onTarget());
+  EXPECT_EQ(image.color, dot->idleColor);
+
+  play.lookAt(Vec3(0, 1.6f, 2));
+  play.frames(2);
+  ASSERT_TRUE(ui->pickButton->gameObject().activeSelf()) << "the probe sees the target";
+  EXPECT_TRUE(dot->onTarget());
+  EXPECT_EQ(image.color, dot->targetColor);
+  EXPECT_GT(dot->targetColor.a, dot->idleColor.a) << "brighter on a target";
+
+  play.lookAt(Vec3(0, 30, 0.5f));
+  play.frames(2);
+  EXPECT_FALSE(dot->onTarget()) << "looked away";
+  // A door ahead (its probe reaches farther than the pick's).
+  play.lookAt(Vec3(-3, 1.2f, 0));
+  play.frames(2);
+  ASSERT_TRUE(ui->doorButton->activeSelf()) << "the door probe sees the door";
+  EXPECT_TRUE(dot->onTarget());
+
+  play.player()->m_IsHidden = true;
+  play.frames(1);
+  EXPECT_FALSE(image.enabled()) << "nothing to aim at from a bed";
+}
 
 TEST_F(UiTest, LevelStartHidesTransientWidgetsFindsPlayerAndFillsFoodCounter) {
   ASSERT_NO_FATAL_FAILURE(start("4"));
