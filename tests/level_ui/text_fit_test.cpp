@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,27 @@ TEST(TextLayout, BreaksBetweenWordsAndShrinksWhereAWordIsWiderThanTheBox) {
 
   // No floor given: the size stays.
   EXPECT_EQ(set("AUSSCHALTEN", 100, 80, 34, 0).px, 34);
+}
+
+// Each level tells its own task in the tasks window, in every language,
+// instead of the HUD's generic text. Levels 3, 10 and 13 get theirs with
+// their new houses.
+TEST(LevelTexts, EachLevelHasATaskTextOfItsOwn) {
+  for (int level = 1; level <= 13; ++level) {
+    if (level == 3 || level == 10 || level == 13) continue;
+    const auto path =
+        std::filesystem::path(NL_SOURCE_CONTENT_DIR) / "scenes" / (std::to_string(level) + ".toml");
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string scene = all.str();
+    const auto set = scene.find("path = \"TasksWindow/Body\"\n  type = \"LocalScript\"");
+    ASSERT_NE(set, std::string::npos) << "level " << level;
+    for (int language = 0; language < LocalScript::kLanguages; ++language)
+      EXPECT_NE(scene.find("textLanguage" + std::to_string(language) + " = \"", set),
+                std::string::npos)
+          << "level " << level << ", language " << language;
+  }
 }
 
 struct TextFitTest : ::testing::TestWithParam<std::string> {

@@ -115,6 +115,26 @@ TEST_F(MainMenuTest, UnlockTableOverEveryStoredProgress) {
   }
 }
 
+// A level not yet open carries a padlock; opening it takes the lock away.
+TEST_F(MainMenuTest, LockedLevelsShowAPadlock) {
+  prefs::set(play.store(), prefs::kCompletedLevels, 2);
+  open("MainMenu");
+  play.frames(1);
+  auto* menu = play.any<MainMenuScript>();
+  auto lockShown = [&](std::size_t i) {
+    const GameObject* lock =
+        play.scene().find("Canvas/StartGameWindow/Level" + std::to_string(i + 1) + "/Lock");
+    return lock != nullptr;
+  };
+  ASSERT_EQ(menu->levelButtons.size(), 13u);
+  for (std::size_t i = 0; i < 13; ++i) EXPECT_EQ(lockShown(i), i > 2) << "level " << i + 1;
+  prefs::set(play.store(), prefs::kCompletedLevels, 3);
+  menu->UnlockLevels();
+  play.frames(1);
+  EXPECT_FALSE(lockShown(3)) << "level 4 just opened";
+  EXPECT_TRUE(lockShown(4));
+}
+
 // The game's own list has 13 buttons. Every level won (13) is the finished
 // game and opens every button quietly; a larger stored progress (which play
 // never writes) opens them too and is logged, never read past the list.
