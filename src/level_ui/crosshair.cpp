@@ -3,6 +3,7 @@
 #include "level_ui/ui_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -41,7 +42,9 @@ void Crosshair::lateUpdate() {
   onTarget_ = (ui_->pickButton && shown(&ui_->pickButton->gameObject())) ||
               shown(ui_->doorButton) || shown(ui_->openLockButton);
   const FirstPersonController* p = ui_->player;
-  image_->setEnabled(!(p && (p->m_IsHidden || p->m_IsCaught)));
+  // A pausing window is open at time scale 0: the dot would show through it.
+  const bool paused = time().timeScale() <= 0;
+  image_->setEnabled(!paused && !(p && (p->m_IsHidden || p->m_IsCaught)));
   image_->color = onTarget_ ? targetColor : idleColor;
   if (layout_) layout_->sizeDelta = Vec2(onTarget_ ? targetSize : idleSize);
 }

@@ -2,7 +2,8 @@
 // The aiming dot at the screen centre, where the look ray goes: dim while it
 // rests on nothing, brighter and a little larger while the pick, door or
 // lock probe has a target (its button is offered). Hidden while the player
-// hides or is caught, when there is nothing to aim at.
+// hides or is caught, when there is nothing to aim at, and under a pausing
+// window.
 
 #include <string_view>
 

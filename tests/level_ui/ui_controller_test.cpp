@@ -86,6 +86,12 @@ TEST_F(UiTest, CrosshairBrightensOnAProbeTarget) {
   ASSERT_TRUE(ui->doorButton->activeSelf()) << "the door probe sees the door";
   EXPECT_TRUE(dot->onTarget());
 
+  ui->OpenOptionsWindow();
+  play.frames(1);
+  EXPECT_FALSE(image.enabled()) << "not through a pausing window";
+  ui->CloseOptionsWindow();
+  play.frames(1);
+  EXPECT_TRUE(image.enabled());
   play.player()->m_IsHidden = true;
   play.frames(1);
   EXPECT_FALSE(image.enabled()) << "nothing to aim at from a bed";
