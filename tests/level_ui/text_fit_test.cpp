@@ -1,7 +1,8 @@
 // Every text of every scene (the level HUD comes with each level) fits its
 // box in all ten languages and at the common window sizes, measured with the
 // real font and laid out as the game draws it: lines break between words
-// only, and a text may shrink to its floor but no further.
+// only, and a text may shrink to its floor but no further. Nor does a text
+// run into another button of its window.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/text_layout.h"
 #include "platform/render/ui_draw_list.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "prefs/prefs.h"
@@ -46,6 +48,34 @@ std::string pathOf(const GameObject& o) {
   for (const Transform* t = o.transform().parent(); t; t = t->parent())
     path = t->gameObject().name() + "/" + path;
   return path;
+}
+
+/// The object right below the root that holds `o` (a window, a button of the HUD).
+const GameObject* topLevelOf(const GameObject& o) {
+  const GameObject* top = &o;
+  while (top->transform().parent() && top->transform().parent()->parent())
+    top = &top->transform().parent()->gameObject();
+  return top;
+}
+
+bool isAncestor(const GameObject& a, const GameObject& o) {
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (&t->gameObject() == &a) return true;
+  return false;
+}
+
+/// Where the set text's ink lies in its box.
+Rect inkOf(const UiText& t, const TextFit& fit) {
+  auto offset = [](UiAlign a, float room, float used) {
+    return a == UiAlign::Start ? 0.0f : a == UiAlign::Center ? (room - used) * 0.5f : room - used;
+  };
+  return {t.rect.x + offset(t.alignX, t.rect.w, fit.size.x),
+          t.rect.y + offset(t.alignY, t.rect.h, fit.size.y), fit.size.x, fit.size.y};
+}
+
+bool overlap(const Rect& a, const Rect& b, float margin) {
+  return a.x + margin < b.x + b.w && b.x + margin < a.x + a.w && a.y + margin < b.y + b.h &&
+         b.y + margin < a.y + a.h;
 }
 
 const std::string* stringFor(const LocalScript& l, int language) {
@@ -180,6 +210,13 @@ TEST_P(TextFitTest, EveryTextFitsInEveryLanguage) {
         l->targetText = l->gameObject().getComponent<Text>();
         if (l->targetText) l->targetText->text = *stringFor(*l, language);
       }
+      // Buttons a text could run into: those of the same window, not its own.
+      std::vector<const Button*> buttons;
+      for (const DrawItem& item : play.ui().collectDrawList())
+        if (item.source)
+          if (const auto* b = item.source->gameObject().getComponent<Button>();
+              b && (buttons.empty() || buttons.back() != b))
+            buttons.push_back(b);
       for (const DrawItem& item : play.ui().collectDrawList()) {
         if (item.kind != DrawKind::Text || item.text.empty()) continue;
         UiDrawList drawn;
@@ -188,6 +225,16 @@ TEST_P(TextFitTest, EveryTextFitsInEveryLanguage) {
         const UiText& t = std::get<UiText>(drawn.commands().front());
         const TextFit fit = fitText(*atlas, t);
         ++measured;
+        const GameObject& owner = item.source->gameObject();
+        for (const Button* b : buttons) {
+          const GameObject& other = b->gameObject();
+          if (isAncestor(other, owner) || topLevelOf(other) != topLevelOf(owner)) continue;
+          if (!overlap(inkOf(t, fit), play.ui().rectOf(other), 1)) continue;
+          ++failures;
+          ADD_FAILURE() << GetParam() << " at " << window.x << "x" << window.y << ", language "
+                        << language << ": " << pathOf(owner) << " \"" << t.text << "\" runs into "
+                        << pathOf(other);
+        }
         if (fit.fits) continue;
         ++failures;
         ADD_FAILURE() << GetParam() << " at " << window.x << "x" << window.y << ", language "
