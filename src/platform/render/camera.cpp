@@ -16,6 +16,7 @@ void Camera::describe(TypeBuilder<Camera>& b) {
       .field("depth", &Camera::depth)
       .field("clearColor", &Camera::clearColor)
       .field("orthographic", &Camera::orthographic)
+      .field("fog", &Camera::fog)
       .field("orthographicSize", &Camera::orthographicSize)
       .field("cullingMask", &Camera::cullingMask)
       .field("targetTexture", &Camera::targetTexture);
