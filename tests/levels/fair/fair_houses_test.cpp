@@ -215,7 +215,7 @@ TEST_P(FairHouse, EveryLockInReachAndViewShowsItsButton) {
     const Vec3 r = lock->transform().right();
     int inReach = 0;
     for (float ahead = 0.5f; ahead <= 2.5f; ahead += 0.5f) {
-      for (float across = -1.5f; across <= 1.5f; across += 0.5f) {
+      for (float across = -2.0f; across <= 2.0f; across += 0.5f) {
         const std::optional<Vec3> spot = standingSpot(at + f * ahead + r * across);
         if (!spot ||
             glm::distance(Vec2(spot->x, spot->z), Vec2(at.x, at.z) + Vec2(f.x, f.z) * ahead +
