@@ -38,8 +38,6 @@ constexpr std::string_view kGenericTask = "Find what the house hides, and get ou
 
 struct FairRow {
   int level;
-  /// Set while the house is not yet a full one: the row is skipped.
-  const char* houseSkip = nullptr;
   /// Set while the level's own task text is still to be written.
   const char* taskSkip = nullptr;
 };
@@ -56,7 +54,6 @@ class FairHouse : public LevelFixture, public ::testing::WithParamInterface<Fair
   /// Loads the level and runs its first frame; `ghost` makes the enemy's
   /// first look already find the player in ghost mode.
   void load(bool ghost = false) {
-    if (GetParam().houseSkip) GTEST_SKIP() << GetParam().houseSkip;
     ASSERT_EQ(play.load(std::to_string(GetParam().level)), "");
     ASSERT_TRUE(nav.hasMesh());
     GameObject* enemyObject = play.find("Enemy");
@@ -122,7 +119,6 @@ class FairHouse : public LevelFixture, public ::testing::WithParamInterface<Fair
 
 TEST_P(FairHouse, IdlePlayerIsNotSightedForTenSeconds) {
   ASSERT_NO_FATAL_FAILURE(load());
-  if (IsSkipped()) return;
   const bool seen = play.runUntil([&] { return enemy->isAlerted || p->m_IsCaught; }, 10);
   EXPECT_FALSE(seen) << "sighted after " << play.engine().time().time() << " s, enemy at "
                      << str(enemy->transform().position()) << ", player at "
@@ -131,7 +127,6 @@ TEST_P(FairHouse, IdlePlayerIsNotSightedForTenSeconds) {
 
 TEST_P(FairHouse, EnemyReachesEveryPatrolPoint) {
   ASSERT_NO_FATAL_FAILURE(load(true));
-  if (IsSkipped()) return;
   const std::size_t n = enemy->waypoints.size();
   ASSERT_GE(n, 2u);
   std::vector<float> closest(n, 1e9f);
@@ -155,7 +150,6 @@ TEST_P(FairHouse, EnemyReachesEveryPatrolPoint) {
 // closed door) with a clear line to the enemy: it must be seen every time.
 TEST_P(FairHouse, NoTriggerVolumeHidesThePlayer) {
   ASSERT_NO_FATAL_FAILURE(load());
-  if (IsSkipped()) return;
   enemy->setEnabled(false);
   struct Stand {
     std::string what;
@@ -205,7 +199,6 @@ TEST_P(FairHouse, NoTriggerVolumeHidesThePlayer) {
 // nothing solid in between, the lock offers its button to a player with the key.
 TEST_P(FairHouse, EveryLockInReachAndViewShowsItsButton) {
   ASSERT_NO_FATAL_FAILURE(load());
-  if (IsSkipped()) return;
   enemy->gameObject().setActive(false);
   p->m_HasKey = true;
   const std::vector<GameObject*> locks = play.scene().findAllWithTag("Lock");
@@ -244,7 +237,6 @@ TEST_P(FairHouse, EveryLockInReachAndViewShowsItsButton) {
 // neither the button nor the use key opens the locked door.
 TEST_P(FairHouse, LockedDoorNeverOpensByRetargeting) {
   ASSERT_NO_FATAL_FAILURE(load());
-  if (IsSkipped()) return;
   enemy->gameObject().setActive(false);
   std::vector<DoorContrScript*> locked, usable;
   for (DoorContrScript* d : all<DoorContrScript>()) (d->isUsable ? usable : locked).push_back(d);
@@ -296,7 +288,6 @@ TEST_P(FairHouse, LockedDoorNeverOpensByRetargeting) {
 
 TEST_P(FairHouse, TasksWindowTellsTheLevelsOwnTask) {
   ASSERT_NO_FATAL_FAILURE(load());
-  if (IsSkipped()) return;
   if (GetParam().taskSkip) GTEST_SKIP() << GetParam().taskSkip;
   play.frames(2);
   ASSERT_TRUE(play.click("TasksButton"));
@@ -308,17 +299,14 @@ TEST_P(FairHouse, TasksWindowTellsTheLevelsOwnTask) {
   EXPECT_NE(text, kGenericTask);
 }
 
-constexpr const char* kRebuilt = "the house is being rebuilt as a full one";
-
-INSTANTIATE_TEST_SUITE_P(
-    Levels, FairHouse,
-    ::testing::Values(FairRow{1, nullptr, "its own task text is still to come"}, FairRow{2},
-                      FairRow{3, kRebuilt}, FairRow{4}, FairRow{5}, FairRow{6}, FairRow{7},
-                      FairRow{8}, FairRow{9}, FairRow{10, kRebuilt}, FairRow{11}, FairRow{12},
-                      FairRow{13, kRebuilt}),
-    [](const ::testing::TestParamInfo<FairRow>& i) {
-      return "Level" + std::to_string(i.param.level);
-    });
+INSTANTIATE_TEST_SUITE_P(Levels, FairHouse,
+                         ::testing::Values(FairRow{1, "its own task text is still to come"},
+                                           FairRow{2}, FairRow{3}, FairRow{4}, FairRow{5},
+                                           FairRow{6}, FairRow{7}, FairRow{8}, FairRow{9},
+                                           FairRow{10}, FairRow{11}, FairRow{12}, FairRow{13}),
+                         [](const ::testing::TestParamInfo<FairRow>& i) {
+                           return "Level" + std::to_string(i.param.level);
+                         });
 
 }  // namespace
 }  // namespace nl
