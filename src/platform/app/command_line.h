@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/store/key_value_store.h"
 
 namespace nl {
 
@@ -20,6 +23,8 @@ struct AppOptions {
   int width = 1280;    ///< Window width (px). [Limit: >= 320]
   int height = 720;    ///< Window height (px). [Limit: >= 240]
   bool stats = false;  ///< Print frame-time figures at exit.
+  /// Ranges the stored settings are brought into on load (the game's keys).
+  std::vector<ValueRule> storeRules;
 };
 
 /// Parses argv. Returns an exit code when the run should end now (--help,
