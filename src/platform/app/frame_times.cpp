@@ -36,6 +36,8 @@ double FrameTimes::percentile(double fraction) const {
   // The same rank a sorted list of every sample would give.
   const auto rank = static_cast<std::uint64_t>(
       std::lround(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(frames_ - 1)));
+  if (rank == 0) return min_;  // the ends are kept exactly
+  if (rank + 1 >= static_cast<std::uint64_t>(frames_)) return max_;
   std::uint64_t seen = 0;
   for (int b = 0; b < kBuckets; ++b) {
     seen += counts_[static_cast<std::size_t>(b)];

@@ -424,7 +424,9 @@ void KeyValueStore::applyRules() {
                        : std::bit_cast<std::uint32_t>(static_cast<std::int32_t>(clamped));
     } else if (rule.fallback) {
       log::warn("preferences: '{}' = {} is outside {} to {}; using {}", rule.key, shown, rule.min,
-                rule.max, *rule.fallback);
+                rule.max,
+                isFloat ? fmt::format("{}", static_cast<float>(*rule.fallback))
+                        : fmt::format("{}", *rule.fallback));
       v.bits = isFloat ? std::bit_cast<std::uint32_t>(static_cast<float>(*rule.fallback))
                        : std::bit_cast<std::uint32_t>(static_cast<std::int32_t>(*rule.fallback));
     } else {
