@@ -283,7 +283,7 @@ void KeyValueStore::load() {
   // Opening a FIFO for reading waits for a writer, and a device may do
   // anything: look at what the name is before opening it.
   struct stat st {};
-  if (::lstat(path_.c_str(), &st) != 0) {
+  if (::stat(path_.c_str(), &st) != 0) {
     if (errno == ENOENT) return;  // first run
     moveAside(errnoText(errno));
     return;
@@ -293,7 +293,7 @@ void KeyValueStore::load() {
     return;
   }
   // Non-blocking as well, in case the name was swapped after the look.
-  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.ok()) {
     if (errno == ENOENT) return;
     moveAside(errnoText(errno));
