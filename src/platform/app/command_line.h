@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/store/key_value_store.h"
 
 namespace nl {
 
@@ -26,6 +29,8 @@ struct AppOptions {
   /// Frame cap of a windowed run (frames per second; 0 = uncapped); unset =
   /// the stored "MaxFps", 60 without one. [Limit: 0 or 10..1000]
   std::optional<int> fps;
+  /// Ranges the stored settings are brought into on load (the game's keys).
+  std::vector<ValueRule> storeRules;
 };
 
 /// Parses argv. Returns an exit code when the run should end now (--help,
