@@ -1,5 +1,8 @@
 // Nightlatch: the game's entry point.
 
+#include <memory>
+
+#include "bot/autoplay.h"
 #include "game/game_components.h"
 #include "platform/app/application.h"
 
@@ -8,5 +11,20 @@ int main(int argc, char** argv) {
   if (auto exitCode = nl::parseCommandLine(argc, argv, options)) return *exitCode;
   nl::Application app(std::move(options), nl::registerGameComponents);
   if (auto exitCode = app.start()) return *exitCode;
-  return app.run();
+  std::unique_ptr<nl::Autoplay> autoplay;
+  if (app.options().autoplay) {
+    nl::Autoplay::Options o;
+    o.seed = app.options().seed;
+    o.print = app.options().stats;
+    o.lingerSeconds = app.options().headless ? 0.0f : 6.0f;
+    o.quit = [&app] { app.quit(); };
+    autoplay = std::make_unique<nl::Autoplay>(app.engine(), std::move(o));
+    app.engine().addSubsystem(*autoplay);
+  }
+  const int code = app.run();
+  if (autoplay) {
+    autoplay->finish();
+    app.engine().removeSubsystem(*autoplay);
+  }
+  return code;
 }

@@ -17,9 +17,10 @@ struct AppOptions {
   std::uint64_t seed = 0;  ///< 0 = seeded from the clock.
   bool windowed = false;
   bool fullscreen = false;
-  int width = 1280;    ///< Window width (px). [Limit: >= 320]
-  int height = 720;    ///< Window height (px). [Limit: >= 240]
-  bool stats = false;  ///< Print frame-time figures at exit.
+  int width = 1280;       ///< Window width (px). [Limit: >= 320]
+  int height = 720;       ///< Window height (px). [Limit: >= 240]
+  bool stats = false;     ///< Print frame-time figures at exit.
+  bool autoplay = false;  ///< The player bot plays the level (default scene "1").
 };
 
 /// Parses argv. Returns an exit code when the run should end now (--help,

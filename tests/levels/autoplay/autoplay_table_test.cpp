@@ -1,0 +1,80 @@
+// Houses won by the player bot, headless, with the enemy live and ghost mode
+// off: the bot plays through the player's own controls (it never places the
+// player), ten fixed seeds a house, and must win at least eight of them.
+// The longer table (50 seeds a house) is bench/autoplay/seed_table.sh.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "bot/autoplay.h"
+#include "levels/level_fixture.h"
+#include "platform/core/log.h"
+#include "platform/nav/navigation.h"
+#include "player/first_person_controller.h"
+#include "prefs/run_values.h"
+#include "support/playthrough/playthrough.h"
+
+namespace nl {
+namespace {
+
+constexpr int kSeeds = 10;
+constexpr int kWinsNeeded = 8;
+constexpr float kMostSeconds = 240;  // game time a run may take
+
+struct Row {
+  int level;
+};
+
+void PrintTo(const Row& r, std::ostream* os) {
+  *os << "level " << r.level;
+}
+
+/// One level played by the bot with one seed; the summary line.
+AutoplayResult playOnce(int level, std::uint64_t seed) {
+  Navigation nav;
+  Playthrough::Options options;
+  options.seed = seed;
+  Playthrough play(options);
+  play.services().navigation = &nav;
+  play.engine().addSubsystem(nav);
+  RunValues::levelToLoad = 0;
+  RunValues::controlType = 0;
+  Autoplay::Options o;
+  o.seed = seed;
+  Autoplay autoplay(play.engine(), o);
+  play.engine().addSubsystem(autoplay);
+  AutoplayResult none;
+  none.level = level;
+  if (!play.load(std::to_string(level)).empty()) return none;
+  play.runUntil([&] { return autoplay.result().has_value() || !autoplay.error().empty(); },
+                kMostSeconds);
+  autoplay.finish();
+  play.engine().removeSubsystem(autoplay);
+  return autoplay.result().value_or(none);
+}
+
+class AutoplayTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
+  const int level = GetParam().level;
+  int wins = 0;
+  std::ostringstream lines;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    const AutoplayResult r = playOnce(level, static_cast<std::uint64_t>(seed));
+    if (r.outcome == AutoplayResult::Outcome::Won) ++wins;
+    lines << autoplayLine(r, static_cast<std::uint64_t>(seed)) << "\n";
+  }
+  EXPECT_GE(wins, kWinsNeeded) << lines.str();
+}
+
+// Only houses the bot wins reliably today; docs/autoplay_table.md has all thirteen.
+INSTANTIATE_TEST_SUITE_P(Houses, AutoplayTable, ::testing::Values(Row{3}, Row{10}, Row{13}),
+                         [](const ::testing::TestParamInfo<Row>& i) {
+                           return "Level" + std::to_string(i.param.level);
+                         });
+
+}  // namespace
+}  // namespace nl
