@@ -169,8 +169,10 @@ BotSteering::Progress BotSteering::goTo(BotContext& c, const Vec3& target, float
   // Look a little ahead along the way, level, so doors and the enemy come into view.
   const float heading = headingOf(d);
   turnTo(c, heading, 0);
-  const bool straight = std::abs(turnBetween(c.senses.yaw(), heading)) < 25;
-  const bool canRun = run && straight && groundDistance(feet, next) > 1.5f;
+  // The run button drives straight ahead, whatever the stick says: run only
+  // while the view points along the way.
+  const bool straight = std::abs(turnBetween(c.senses.yaw(), heading)) < 35;
+  const bool canRun = run && straight && groundDistance(feet, next) > 0.8f;
   c.pad.hold("leftshoulder", canRun);
   if (now < sidestepUntil_) {
     const float yaw = glm::radians(heading + 90 * sidestepDir_);

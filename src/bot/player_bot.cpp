@@ -76,8 +76,12 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
     if (p.m_IsHolding && e.seen && enemyDistance < kThrowWithin && now - lastThrowAt_ > 1)
       return &throw_;
     if (now > hideCooldownUntil_ && enemyDistance < kHideNear) {
-      float length = 0;
-      if (HideInBed::nearestBed(c, kBedWithin, &length)) return &hide_;
+      // Path queries to every bed: not every frame.
+      if (now - bedCheckedAt_ > kGoalSeconds) {
+        bedCheckedAt_ = now;
+        bedNear_ = HideInBed::nearestBed(c, kBedWithin) != nullptr;
+      }
+      if (bedNear_) return &hide_;
     }
     return &flee_;
   }

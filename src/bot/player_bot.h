@@ -48,6 +48,7 @@ class PlayerBot {
   const BotStats& stats() const { return stats_; }
   std::string_view behaviour() const;
   const RoutePlanner& routes() const { return routes_; }
+  const BotSenses& senses() const { return senses_; }
   FirstPersonController* player() const { return player_; }
 
  private:
@@ -81,6 +82,8 @@ class PlayerBot {
   float hideCooldownUntil_ = -1;
   float waitCooldownUntil_ = -1;
   float lastThrowAt_ = -1e9f;
+  float bedCheckedAt_ = -1e9f;
+  bool bedNear_ = false;
 };
 
 }  // namespace nl
