@@ -59,6 +59,20 @@ void BM_BotTick(benchmark::State& state, const char* scene) {
   }
 }
 
+// Building the player's route map of a house (once per level).
+void BM_RouteMapBuild(benchmark::State& state, const char* scene) {
+  Level level(scene);
+  if (!level.bot) {
+    state.SkipWithError("the level did not load");
+    return;
+  }
+  for (auto _ : state) {
+    RoutePlanner planner;
+    if (!planner.build(level.play->scene(), level.nav).empty()) state.SkipWithError("no map");
+  }
+}
+
+BENCHMARK_CAPTURE(BM_RouteMapBuild, level7, "7")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BotTick, level3_no_enemy, "3")
     ->UseManualTime()
     ->Iterations(6000)
