@@ -21,10 +21,11 @@ int main(int argc, char** argv) {
     autoplay = std::make_unique<nl::Autoplay>(app.engine(), std::move(o));
     app.engine().addSubsystem(*autoplay);
   }
-  const int code = app.run();
+  int code = app.run();
   if (autoplay) {
     autoplay->finish();
     app.engine().removeSubsystem(*autoplay);
+    if (code == 0 && !autoplay->error().empty()) code = 2;
   }
   return code;
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "bot/player_bot.h"
@@ -59,6 +60,14 @@ void Autoplay::beginFrame() {
   }
   if (!bot_) {
     GameObject* p = scene->findWithTag("Player");
+    if (!p && error_.empty()) {
+      error_ = "autoplay: scene '" + scene->name() +
+               "' has no player to play; start it in a level (--scene 1 to 13)";
+      log::error("{}", error_);
+      std::cerr << "nightlatch: " << error_ << "\n";
+      if (options_.quit) options_.quit();
+      return;
+    }
     const FirstPersonController* player = p ? p->getComponent<FirstPersonController>() : nullptr;
     // The player sets itself up before its first frame; play from then on.
     if (!player || !player->m_UiController || !error_.empty()) return;
@@ -83,6 +92,17 @@ void Autoplay::beginFrame() {
   if (p->m_LevelWon) return report(AutoplayResult::Outcome::Won);
   if (p->m_IsCaught) return report(AutoplayResult::Outcome::Caught);
   bot_->tick(engine_.time().unscaledDeltaTime());
+  if (std::getenv("NL_BOT_TRACE") && engine_.time().frameCount() % 15 == 0) {
+    GameObject* e = scene->findWithTag("Enemy");
+    const Vec3 pp = p->transform().position();
+    const Vec3 ep = e ? e->transform().position() : Vec3(0);
+    std::cerr << fmt::format(
+        "t {:.2f} {} p ({:.1f} {:.1f} {:.1f}) e ({:.1f} {:.1f} {:.1f}) d {:.1f} chased {} seen {} "
+        "heard {} st {:.0f} hold {}\n",
+        engine_.time().time() - startedAt_, bot_->behaviour(), pp.x, pp.y, pp.z, ep.x, ep.y, ep.z,
+        glm::distance(pp, ep), p->m_IsChased, bot_->senses().enemy().seen,
+        bot_->senses().enemy().heard, p->m_Stamina, p->m_IsHolding);
+  }
 }
 
 void Autoplay::finish() {

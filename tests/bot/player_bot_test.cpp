@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/autoplay.h"
 #include "bot/bot_pad.h"
 #include "bot/player_bot.h"
 #include "levels/level_fixture.h"
@@ -118,6 +119,47 @@ TEST_F(PlayerBotTest, PadReachesTheGameAsAGamepadDoes) {
   play.frames(1);
   EXPECT_EQ(in.getAxis("Vertical"), 0) << "a pad that goes lets go of everything";
   EXPECT_FALSE(play.player()->m_RunPressed);
+}
+
+TEST(AutoplayLine, ReadsAsTheSummaryOfOneLevel) {
+  struct Case {
+    AutoplayResult::Outcome outcome;
+    float seconds;
+    const char* line;
+  };
+  const Case cases[] = {
+      {AutoplayResult::Outcome::Won, 142.34f,
+       "autoplay level 5 seed 3: won in 142.3 s; chased 2, hid 1, stunned 0"},
+      {AutoplayResult::Outcome::Caught, 61.0f,
+       "autoplay level 5 seed 3: caught after 61.0 s; chased 2, hid 1, stunned 0"},
+      {AutoplayResult::Outcome::NotWon, 1800.0f,
+       "autoplay level 5 seed 3: not won after 1800.0 s; chased 2, hid 1, stunned 0"},
+  };
+  for (const Case& c : cases) {
+    AutoplayResult r;
+    r.level = 5;
+    r.outcome = c.outcome;
+    r.seconds = c.seconds;
+    r.chased = 2;
+    r.hid = 1;
+    EXPECT_EQ(autoplayLine(r, 3), c.line);
+  }
+}
+
+TEST_F(PlayerBotTest, AutoplayOutsideALevelSaysSoAndEnds) {
+  play.addScene("Empty", "[[object]]\nname = \"Nothing\"\n");
+  ASSERT_EQ(play.load("Empty"), "");
+  bool quit = false;
+  Autoplay::Options o;
+  o.quit = [&] { quit = true; };
+  Autoplay autoplay(play.engine(), o);
+  play.engine().addSubsystem(autoplay);
+  play.frames(2);
+  play.engine().removeSubsystem(autoplay);
+  EXPECT_TRUE(quit);
+  EXPECT_NE(autoplay.error().find("'Empty' has no player"), std::string::npos) << autoplay.error();
+  autoplay.finish();
+  EXPECT_FALSE(autoplay.result()) << "nothing was played";
 }
 
 }  // namespace
