@@ -1,7 +1,8 @@
-// Houses won by the player bot, headless, with the enemy live and ghost mode
-// off: the bot plays through the player's own controls (it never places the
-// player), ten fixed seeds a house, and must win at least eight of them.
-// The longer table (50 seeds a house) is bench/autoplay/seed_table.sh.
+// Houses won by the player bot, headless, through the player's own controls
+// (it never places the player): with the enemy live and ghost mode off, ten
+// fixed seeds a house, at least eight of them won; and every house's task
+// with ghost mode granted. The longer table (50 seeds a house, enemy live)
+// is bench/autoplay/seed_table.sh.
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,9 @@ void PrintTo(const Row& r, std::ostream* os) {
   *os << "level " << r.level;
 }
 
-/// One level played by the bot with one seed; the summary line.
-AutoplayResult playOnce(int level, std::uint64_t seed) {
+/// One level played by the bot with one seed; the summary line. With
+/// `ghost`, ghost mode is granted at the start, as the rewarded video does.
+AutoplayResult playOnce(int level, std::uint64_t seed, bool ghost = false) {
   Navigation nav;
   Playthrough::Options options;
   options.seed = seed;
@@ -49,6 +51,12 @@ AutoplayResult playOnce(int level, std::uint64_t seed) {
   AutoplayResult none;
   none.level = level;
   if (!play.load(std::to_string(level)).empty()) return none;
+  if (ghost) {
+    play.frames(1);
+    FirstPersonController* p = play.player();
+    if (!p) return none;
+    p->m_GhostMode = true;
+  }
   play.runUntil([&] { return autoplay.result().has_value() || !autoplay.error().empty(); },
                 kMostSeconds);
   autoplay.finish();
@@ -74,6 +82,22 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
 INSTANTIATE_TEST_SUITE_P(Houses, AutoplayTable, ::testing::Values(Row{3}, Row{10}, Row{13}),
                          [](const ::testing::TestParamInfo<Row>& i) {
                            return "Level" + std::to_string(i.param.level);
+                         });
+
+// Every house's task, done through the player's controls alone (the bot
+// walks, opens doors and locks, collects and uses the zones), with ghost mode
+// granted so that the enemy leaves the player be.
+class GhostModeTask : public ::testing::TestWithParam<int> {};
+
+TEST_P(GhostModeTask, BotDoesTheTaskThroughTheControls) {
+  const AutoplayResult r = playOnce(GetParam(), 1, true);
+  EXPECT_EQ(r.outcome, AutoplayResult::Outcome::Won) << autoplayLine(r, 1);
+  EXPECT_GT(r.seconds, 2.0f) << "a win takes a walk";
+}
+
+INSTANTIATE_TEST_SUITE_P(Houses, GhostModeTask, ::testing::Range(1, 14),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Level" + std::to_string(i.param);
                          });
 
 }  // namespace
