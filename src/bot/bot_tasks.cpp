@@ -80,16 +80,11 @@ BotGoal BotTasks::next(BotContext& c) const {
   };
   switch (rule.task) {
     case WinTask::LockOpened: {
-      if (!p.m_HasKey) {
-        GameObject* key = shown(c.scene, "Key");
-        if (!key) return {};
-        const BotGoal first = unlockFor(c, objectPoint(c, *key));
-        return first.kind == BotGoal::Kind::Unlock || first.kind == BotGoal::Kind::None
-                   ? BotGoal{BotGoal::Kind::Collect, key, {}}
-                   : first;
-      }
-      BotGoal g = unlockFor(c, Vec3(1e6f));
-      return g;
+      // The key first; then the nearest lock the player's ground reaches.
+      if (p.m_HasKey) return unlockFor(c, Vec3(1e6f));
+      GameObject* key = shown(c.scene, "Key");
+      if (!key) return {};
+      return {BotGoal::Kind::Collect, key, {}};
     }
     case WinTask::HomeWithLoot:
       return stage(p.m_HasLoot, "Loot", "Home", BotGoal::Kind::Reach, {});

@@ -25,7 +25,7 @@ constexpr float kLeastHidden = 3.0f;
 
 }  // namespace
 
-GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, float* length) {
+GameObject* HideInBed::nearestBed(BotContext& c, float maxLength) {
   GameObject* best = nullptr;
   float bestLength = maxLength;
   for (const auto& o : c.scene.objects()) {
@@ -36,7 +36,6 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, float* length)
     bestLength = path->length();
     best = o.get();
   }
-  if (length) *length = bestLength;
   return best;
 }
 

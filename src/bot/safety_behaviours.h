@@ -32,7 +32,7 @@ class HideInBed : public BotBehaviour {
   std::string_view name() const override { return "hide"; }
   /// The bed the player's ground reaches by the shortest way within
   /// `maxLength` (m), or null.
-  static GameObject* nearestBed(BotContext& c, float maxLength, float* length = nullptr);
+  static GameObject* nearestBed(BotContext& c, float maxLength);
   void enter(BotContext& c) override;
   void tick(BotContext& c) override;
   /// Left the bed (or gave up on it) since entering.
