@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <iostream>
 
 #include "bot/player_bot.h"
@@ -92,17 +91,6 @@ void Autoplay::beginFrame() {
   if (p->m_LevelWon) return report(AutoplayResult::Outcome::Won);
   if (p->m_IsCaught) return report(AutoplayResult::Outcome::Caught);
   bot_->tick(engine_.time().unscaledDeltaTime());
-  if (std::getenv("NL_BOT_TRACE") && engine_.time().frameCount() % 15 == 0) {
-    GameObject* e = scene->findWithTag("Enemy");
-    const Vec3 pp = p->transform().position();
-    const Vec3 ep = e ? e->transform().position() : Vec3(0);
-    std::cerr << fmt::format(
-        "t {:.2f} {} p ({:.1f} {:.1f} {:.1f}) e ({:.1f} {:.1f} {:.1f}) d {:.1f} chased {} seen {} "
-        "heard {} st {:.0f} hold {}\n",
-        engine_.time().time() - startedAt_, bot_->behaviour(), pp.x, pp.y, pp.z, ep.x, ep.y, ep.z,
-        glm::distance(pp, ep), p->m_IsChased, bot_->senses().enemy().seen,
-        bot_->senses().enemy().heard, p->m_Stamina, p->m_IsHolding);
-  }
 }
 
 void Autoplay::finish() {

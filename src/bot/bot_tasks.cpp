@@ -64,6 +64,27 @@ BotGoal BotTasks::unlockFor(BotContext& c, const Vec3& goalPoint) const {
   return {BotGoal::Kind::Unlock, best, {}};
 }
 
+BotGoal BotTasks::throwable(BotContext& c) const {
+  constexpr float kDetour = 8.0f;  // farther than this by the player's ground is not worth it
+  const FirstPersonController& p = c.senses.player();
+  if (p.m_IsHolding) return {};
+  const Vec3 feet = c.senses.feet();
+  GameObject* best = nullptr;
+  float bestLength = kDetour;
+  for (GameObject* o : c.scene.findAllWithTag("Pick")) {
+    const Vec3 at = o->transform().position();
+    if (glm::distance(at, feet) > kDetour) continue;
+    const std::optional<RoutePath> path = c.routes.path(feet, at, 2.0f);
+    if (!path || path->length() >= bestLength) continue;
+    // Within reach of the hand from where the path ends.
+    if (glm::distance(path->points.back(), at) > 1.5f) continue;
+    bestLength = path->length();
+    best = o;
+  }
+  if (!best) return {};
+  return {BotGoal::Kind::PickUp, best, {}};
+}
+
 BotGoal BotTasks::next(BotContext& c) const {
   const FirstPersonController& p = c.senses.player();
   if (p.m_LevelWon || p.m_IsCaught) return {};

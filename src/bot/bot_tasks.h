@@ -16,7 +16,7 @@ class GameObject;
 struct BotContext;
 
 struct BotGoal {
-  enum class Kind { None, Collect, Unlock, UseZone, Reach };
+  enum class Kind { None, Collect, Unlock, UseZone, Reach, PickUp };
   Kind kind = Kind::None;
   Ref<GameObject> object;  ///< The task object, lock or zone.
   std::string button;      ///< UseZone: the on-screen button the zone offers.
@@ -26,6 +26,9 @@ class BotTasks {
  public:
   /// The next goal now; Kind::None when nothing is left (or nothing can be done).
   BotGoal next(BotContext& c) const;
+  /// Something to throw lying near the way, while nothing is carried: worth
+  /// the detour, as a throw stuns a chasing enemy. Kind::None when there is none.
+  BotGoal throwable(BotContext& c) const;
   /// Where the player stands to open a lock (on its side of the door).
   static Vec3 lockStand(const GameObject& lock);
   /// The ground point to walk to for an object (a zone, a collectable).

@@ -56,6 +56,7 @@ BotBehaviour* PlayerBot::forGoal(BotContext& c) {
     case BotGoal::Kind::Reach:
       useZone_.setGoal(goal_);
       return &useZone_;
+    case BotGoal::Kind::PickUp:
     case BotGoal::Kind::None:
       break;
   }
@@ -95,6 +96,21 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   }
   if (now > waitCooldownUntil_ && WaitOutOfSight::patrolNearRoute(c)) return &wait_;
   if (EatFood::wanted(c)) return &eat_;
+  if (!p.m_IsHolding) {
+    if (current_ == &pickUp_ && pickUp_.gaveUp(now)) {
+      givenUp_ = throwable_.object;
+      throwable_ = {};
+    }
+    if (now - throwableAt_ > kGoalSeconds) {
+      throwableAt_ = now;
+      const BotGoal g = tasks_.throwable(c);
+      throwable_ = g.object.get() == givenUp_.get() ? BotGoal{} : g;
+    }
+    if (throwable_.kind == BotGoal::Kind::PickUp && throwable_.object.get()) {
+      pickUp_.setGoal(c, throwable_);
+      return &pickUp_;
+    }
+  }
   return forGoal(c);
 }
 
@@ -133,11 +149,6 @@ void PlayerBot::tick(float dt) {
     return;
   }
   current_->tick(c);
-  // A pickable in reach while nothing is carried: take it along, it may stop a chase.
-  if (!player_->m_IsHolding && !steer_.openingDoor() && current_ != &throw_ &&
-      senses_.buttonShown("PickButton") && !senses_.buttonShown("DoorButton") &&
-      !senses_.buttonShown("OpenLockButton"))
-    pad_.tap("west");
 }
 
 }  // namespace nl

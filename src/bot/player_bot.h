@@ -68,6 +68,7 @@ class PlayerBot {
   CollectItem collect_;
   UnlockLock unlock_;
   UseZone useZone_;
+  PickUpThrowable pickUp_;
   FleeEnemy flee_;
   HideInBed hide_;
   WaitOutOfSight wait_;
@@ -83,6 +84,9 @@ class PlayerBot {
   float waitCooldownUntil_ = -1;
   float lastThrowAt_ = -1e9f;
   float bedCheckedAt_ = -1e9f;
+  BotGoal throwable_;
+  float throwableAt_ = -1e9f;
+  Ref<GameObject> givenUp_;  ///< A throwable that would not come to hand.
   bool bedNear_ = false;
 };
 

@@ -19,6 +19,21 @@ class CollectItem : public BotBehaviour {
   BotGoal goal_;
 };
 
+/// Walks up to something loose, looks at it and picks it up (use) once the
+/// pick button shows; gives up on it after a while.
+class PickUpThrowable : public BotBehaviour {
+ public:
+  std::string_view name() const override { return "pick up"; }
+  void setGoal(BotContext& c, const BotGoal& g);
+  void tick(BotContext& c) override;
+  bool gaveUp(float now) const { return now - since_ > kLongest; }
+
+ private:
+  static constexpr float kLongest = 8.0f;
+  BotGoal goal_;
+  float since_ = 0;
+};
+
 /// Stands before a lock, looks at it and presses use once the open-lock button shows.
 class UnlockLock : public BotBehaviour {
  public:
