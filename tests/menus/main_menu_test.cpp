@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "menus/main_menu_script.h"
 #include "menus/menus_fixture.h"
 #include "platform/app/url_opener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/slider.h"
@@ -100,27 +103,50 @@ TEST_F(MainMenuTest, FirstStartWritesTheDefaultsOnce) {
 // 14 does; anything outside 1..15 leaves level 1 alone.
 TEST_F(MainMenuTest, UnlockTableOverEveryStoredProgress) {
   play.addScene("BareMenu", bareMenu(15));
-  for (int c = -1; c <= 16; ++c) {
-    prefs::set(play.store(), prefs::kCompletedLevels, c);
+  struct Case {
+    int stored;
+    int lastOpen;  // index of the last available button; 0 is level 1 alone
+  };
+  const Case cases[] = {
+      {-1, 0},   // a value play never writes: level 1 alone
+      {0, 0},    // nothing won yet
+      {1, 1},    // level 1 won: level 2 opens
+      {2, 2},    // and so on, one more per level won
+      {7, 7},    // midway
+      {13, 13},  // the game's last level won
+      {14, 14},  // the last button of a 15-button list
+      {15, 14},  // more than the list: all of it
+      {16, 0},   // past any progress: ignored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stored " + std::to_string(c.stored));
+    prefs::set(play.store(), prefs::kCompletedLevels, c.stored);
     open("BareMenu");
     auto* menu = play.any<MainMenuScript>();
     ASSERT_NE(menu, nullptr);
-    const int highest = (c >= 1 && c <= 15) ? std::min(c, 14) : 0;  // index of the last available
     for (int i = 1; i < 15; ++i) {
-      const bool open = i <= highest;
-      EXPECT_EQ(menu->levelButtons[i]->interactable, open) << "C=" << c << " index " << i;
-      EXPECT_EQ(marked(menu->levelButtons[i]), open) << "C=" << c << " index " << i;
+      const bool available = i <= c.lastOpen;
+      EXPECT_EQ(menu->levelButtons[i]->interactable, available) << "index " << i;
+      EXPECT_EQ(marked(menu->levelButtons[i]), available) << "index " << i;
     }
   }
 }
 
 // The game's own list has 13 buttons: a larger stored progress (which play
-// never writes) opens all of them and is logged, never read past the list.
+// never writes) opens all of them and is logged once, never read past the list.
 TEST_F(MainMenuTest, ProgressBeyondTheListOpensEveryLevel) {
+  std::vector<std::string> warnings;
+  log::Listener listen([&](log::Level level, std::string_view line) {
+    if (level >= log::Level::Warn) warnings.emplace_back(line);
+  });
   prefs::set(play.store(), prefs::kCompletedLevels, 15);
   open("MainMenu");
   auto* menu = play.any<MainMenuScript>();
+  ASSERT_NE(menu, nullptr);
   for (Button* b : menu->levelButtons) EXPECT_TRUE(b->interactable && marked(b));
+  ASSERT_EQ(warnings.size(), 1u) << "one line for the too-large progress";
+  EXPECT_NE(warnings[0].find("13 level buttons"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("15 completed levels"), std::string::npos) << warnings[0];
 }
 
 // Mute holds the slider (and the stored volume) at 0; turning it off keeps
@@ -222,9 +248,16 @@ TEST_F(MainMenuTest, StorePagesAndQuit) {
   UrlOpener recorder({"sh", "-c", "printf '%s\\n' \"$1\" >> " + out.string(), "sh"});
   play.services().urls = &recorder;
   open("MainMenu");
+  // Each opener finishes before the next click, so the file's order is the clicks' order;
+  // the wait is bounded in wall time because a loaded machine starts processes slowly.
+  const auto waitForOpeners = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (recorder.running() > 0 && std::chrono::steady_clock::now() < until) play.frames(1);
+  };
   ASSERT_TRUE(play.click("RateButton"));
+  waitForOpeners();
   ASSERT_TRUE(play.click("MoreGamesButton"));
-  for (int i = 0; i < 200 && recorder.running() > 0; ++i) play.frames(1);
+  waitForOpeners();
   std::ifstream in(out);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);

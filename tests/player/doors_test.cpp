@@ -241,9 +241,9 @@ TEST_F(DoorTest, ClosedDoorsHideNothingFromTheEnemysSight) {
 
 // --- the test house --------------------------------------------------------------
 
-// In level 1 a person takes the key from the chest, opens the kitchen's
-// lock (which wins the level), goes through the door, eats, and hides in
-// the bedroom's bed; nothing complains on the way.
+// In level 1, placed from spot to spot, the player takes the key from the
+// chest, opens the kitchen's lock (which sets the win flag), goes through the
+// door, eats, and hides in the bedroom's bed; nothing complains on the way.
 TEST(DoorsTestHouse, KeyLockedDoorFoodAndBed) {
   Level t;
   std::vector<std::string> problems;
@@ -268,7 +268,7 @@ TEST(DoorsTestHouse, KeyLockedDoorFoodAndBed) {
   t.play.frames(1);
   ASSERT_TRUE(t.play.click("OpenLockButton"));
   EXPECT_TRUE(door->isUsable);
-  EXPECT_TRUE(p->m_LevelWon) << "level 1 is won by its lock";
+  EXPECT_TRUE(p->m_LevelWon) << "level 1's lock completes its task";
   t.play.lookAt(Vec3(2, 1.6f, 5));
   t.play.frames(1);
   ASSERT_TRUE(t.play.click("DoorButton"));

@@ -249,9 +249,10 @@ TEST_F(OutcomeTest, CatchWithNothingStoredStoresNothing) {
   EXPECT_EQ(completed(), std::nullopt);
 }
 
-// Level 3, played: with the firecracker taken, the activate button at the
-// stall lights it and the horse rears at once; 10 s later the level is won
-// and the firecracker is gone; the window follows.
+// Level 3's horse scene, with the player placed by the firecracker and then
+// at the stall (not walked there): the activate button lights it and the
+// horse rears at once; 10 s later the win flag and the progress are set and
+// the firecracker is gone; the window follows.
 TEST_F(OutcomeTest, HorseSceneOfLevelThree) {
   start("3");
   GameObject* firecracker = p->m_ActivationObject;
@@ -284,10 +285,11 @@ TEST_F(OutcomeTest, HorseSceneOfLevelThree) {
   EXPECT_TRUE(winShown());
 }
 
-// Level 13, played: home without the loot does nothing; with it, the ending
-// shows at once and the HUD clears but for hudElement7; the win comes 10 s
-// later and the window 5 s after. The last level's next-level button leads
-// to the main menu.
+// Level 13's ending, with the player placed at home, by the loot and at home
+// again (not walked there): home without the loot does nothing; with it, the
+// ending shows at once and the HUD clears but for hudElement7; the win flag
+// and the progress follow 10 s later and the window 5 s after. The last
+// level's next-level button leads to the main menu.
 TEST_F(OutcomeTest, EndingOfTheLastLevel) {
   start("13");
   GameObject* ending = p->m_EndingObject;
@@ -322,8 +324,9 @@ TEST_F(OutcomeTest, EndingOfTheLastLevel) {
   EXPECT_EQ(RunValues::levelToLoad, 13) << "after the last level the menu follows";
 }
 
-// Level 10, played: the key from the desk opens the back-room padlock,
-// which wins the level; the win window waits 10 s.
+// Level 10's lock, with the player placed by the desk and before the padlock
+// (not walked there): the key opens the back-room padlock, which sets the win
+// flag and the progress; the win window waits 10 s.
 TEST_F(OutcomeTest, LockOfLevelTen) {
   start("10");
   const Vec3 key = at("Key");

@@ -1,7 +1,9 @@
-// The houses of levels 2 and 4 to 7, played headless: each loads without a
-// complaint, has the player, the HUD, an enemy whose patrol lies on the
-// navmesh and the objects of its task, an enemy that walks from the player's
-// start to each task object, and a win through the real zones and buttons.
+// The houses of levels 2 to 7, played headless: each loads without a
+// complaint, has the player, the HUD, the objects of its task and (once it
+// has an enemy) a minimap and a patrol on the navmesh; an agent walks from
+// the player's start to each task object; and each goal's zones and buttons
+// do their part, with the player placed at each goal in turn and the enemy
+// switched off. Placing proves the goals work, not that a house can be won.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,6 @@
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/key_value_store.h"
-#include "player/door_contr_script.h"
 #include "player/first_person_controller.h"
 #include "prefs/prefs.h"
 #include "prefs/run_values.h"
@@ -39,13 +40,18 @@ namespace {
 
 using namespace level_test;
 
-enum class Task { HomeWithLoot, Lock };
+enum class Task { HomeWithLoot, Lock, Activate };
 
 struct House {
   int level;
   Task task;
-  /// Locks the key opens, as paths of the scene (lock levels): the first wins.
-  std::vector<std::string> locks;
+  /// Locks the key opens, as paths of the scene (lock levels): each one
+  /// alone completes the task.
+  std::vector<std::string> locks = {};
+  float sceneSeconds = 0;  ///< Scripted scene between the goal and the win (s).
+  /// A stand-in house, which may have no enemy (nor its minimap) yet; the
+  /// patrol is checked once it has one.
+  bool standIn = false;
 };
 
 void PrintTo(const House& h, std::ostream* os) {
@@ -54,94 +60,85 @@ void PrintTo(const House& h, std::ostream* os) {
 
 class EarlyHouse : public level_test::LevelFixture, public ::testing::WithParamInterface<House> {};
 
-TEST_P(EarlyHouse, LoadsPatrolsAndIsWon) {
+TEST_P(EarlyHouse, LoadsPatrolsAndGoalsDoTheirPart) {
   const House& house = GetParam();
-  const std::string scene = std::to_string(house.level);
-  ASSERT_EQ(play.load(scene), "");
-  ASSERT_TRUE(nav.hasMesh());
-  play.frames(10);
-  p = play.player();
-  ASSERT_NE(p, nullptr);
-  ASSERT_NE(play.find("Canvas"), nullptr);
-  ASSERT_NE(p->m_UiController, nullptr) << "the player's set-up failed";
-  ASSERT_NE(play.find("Minimap"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(loadLevel(house.level, house.standIn));
   const Vec3 start = p->transform().position();
 
   // The enemy and its patrol, every point on the navmesh.
   auto* enemy = play.get<EnemyControl>("Enemy");
-  ASSERT_NE(enemy, nullptr);
-  auto* agent = enemy->gameObject().getComponent<NavMeshAgent>();
-  ASSERT_TRUE(agent && agent->isOnNavMesh());
-  ASSERT_GE(enemy->waypoints.size(), 3u);
-  ASSERT_LE(enemy->waypoints.size(), 5u);
-  for (const GameObject* w : enemy->waypoints) {
-    ASSERT_NE(w, nullptr);
-    const Vec3 wp = w->transform().position();
-    const auto onMesh = nav.samplePosition(wp - Vec3(0, kEnemyCentre, 0), 0.3f);
-    EXPECT_TRUE(onMesh.has_value()) << w->name() << " is off the navmesh";
+  NavMeshAgent* agent = nullptr;
+  if (enemy) {
+    ASSERT_NE(play.find("Minimap"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(checkPatrol(*enemy));
+    agent = enemy->gameObject().getComponent<NavMeshAgent>();
+    enemy->setEnabled(false);
+  } else {
+    ASSERT_TRUE(house.standIn) << "the house has no enemy";
+    agent = &madeUpAgent();
   }
-  p->m_GhostMode = true;  // the patrol goes on undisturbed while the test looks
-  const Vec3 enemyFrom = enemy->transform().position();
-  play.seconds(8);  // past the longest pause at a patrol point
-  EXPECT_GT(glm::distance(enemy->transform().position(), enemyFrom), 1.0f) << "it patrols";
 
-  // What the task needs is there and on the ground the enemy walks: from the
+  // What the task needs is there and on the ground an agent walks: from the
   // player's start to each task object, and from the loot to "Home".
   std::vector<std::string> route;
   if (house.task == Task::HomeWithLoot) {
     route = {"Loot", "Home"};
+  } else if (house.task == Task::Activate) {
+    route = {"ItemForActivate", "ActivateObj"};
   } else {
     route = {"Key"};
     route.insert(route.end(), house.locks.begin(), house.locks.end());
   }
   for (const std::string& path : route) ASSERT_NE(play.find(path), nullptr) << path;
-  enemy->setEnabled(false);
   ASSERT_TRUE(agent->warp(Vec3(start.x, floorUnder(start), start.z)));
   play.frames(2);
   std::map<std::string, Vec3> spots;
   for (const std::string& path : route) {
-    Vec3 target = at(path);
-    if (path.find("Lock") != std::string::npos)  // before the door, on the lock's side
-      target = target + play.find(path)->transform().forward() * 1.2f;
-    const std::optional<Vec3> spot = standingSpot(target);
+    const bool lock = path.find("Lock") != std::string::npos;
+    const std::optional<Vec3> spot = standingSpot(lock ? beforeLock(path) : at(path));
     ASSERT_TRUE(spot.has_value()) << "no floor to stand on by " << path;
     spots[path] = *spot;
     EXPECT_TRUE(enemyWalksTo(*agent, *spot, 40))
         << "nothing walks to " << path << " at " << glm::to_string(*spot) << ": stopped at "
         << glm::to_string(agent->transform().position());
   }
-  enemy->gameObject().setActive(false);  // the win is checked apart from any catch
+  switchEnemyOff();  // the goals are checked apart from any catch
 
-  // The win, through the zones and the buttons.
-  moveTo(start);
+  // Each goal's zone and button, with the player placed there.
   if (house.task == Task::HomeWithLoot) {
+    moveTo(start);
     moveTo(spots["Loot"]);
     ASSERT_TRUE(p->m_HasLoot);
     play.frames(30);
     EXPECT_FALSE(p->m_LevelWon);
     moveTo(at("Home"));
+  } else if (house.task == Task::Activate) {
+    moveTo(spots["ActivateObj"]);
+    EXPECT_FALSE(p->m_UiController->activateButton->activeSelf()) << "not without the item";
+    moveTo(spots["ItemForActivate"]);
+    ASSERT_TRUE(p->m_HasActivationItem);
+    moveTo(spots["ActivateObj"]);
+    ASSERT_TRUE(play.click("ActivateButton"));
   } else {
-    moveTo(spots["Key"]);
-    ASSERT_TRUE(p->m_HasKey);
+    // Each lock from a fresh load, so a task one lock completed cannot
+    // stand in for the next.
     for (const std::string& lockPath : house.locks) {
       SCOPED_TRACE(lockPath);
-      GameObject* lock = play.find(lockPath);
-      ASSERT_NE(lock, nullptr);
-      auto* door =
-          lock->transform().parent()->parent()->gameObject().getComponent<DoorContrScript>();
-      ASSERT_NE(door, nullptr);
-      EXPECT_FALSE(door->isUsable);
-      const Vec3 lockAt = lock->transform().position();
-      moveTo(spots[lockPath]);
-      play.lookAt(lockAt);
-      play.frames(2);
-      ASSERT_TRUE(play.click("OpenLockButton"));
-      play.frames(1);
-      EXPECT_TRUE(door->isUsable) << "one key opens every lock";
-      EXPECT_TRUE(p->m_LevelWon) << "any lock wins";
+      play.store().deleteKey(prefs::kCompletedLevels.name);
+      ASSERT_NO_FATAL_FAILURE(loadLevel(house.level, house.standIn));
+      switchEnemyOff();
+      ASSERT_NO_FATAL_FAILURE(openLock(spots["Key"], lockPath, spots[lockPath]));
+      EXPECT_TRUE(p->m_LevelWon) << "this lock alone completes the task";
+      EXPECT_EQ(completed(), house.level);
     }
   }
   play.frames(1);
+  if (house.sceneSeconds > 0) {
+    EXPECT_FALSE(p->m_LevelWon) << "the scene plays first";
+    play.seconds(house.sceneSeconds - 0.2f);
+    EXPECT_FALSE(p->m_LevelWon);
+    play.runUntil([&] { return p->m_LevelWon; }, 0.4f);
+  }
   EXPECT_TRUE(p->m_LevelWon);
   EXPECT_EQ(completed(), house.level);
   play.seconds(4.8f);
@@ -154,6 +151,9 @@ TEST_P(EarlyHouse, LoadsPatrolsAndIsWon) {
 INSTANTIATE_TEST_SUITE_P(
     Houses, EarlyHouse,
     ::testing::Values(House{2, Task::HomeWithLoot, {}},
+                      House{.level = 3,
+                            .task = Task::Activate,
+                            .sceneSeconds = 10},  // the horse's fright
                       House{4, Task::Lock, {"CellarDoor/Hinge/Lock", "StudyDoor/Hinge/Lock"}},
                       House{5, Task::HomeWithLoot, {}}, House{6, Task::HomeWithLoot, {}},
                       House{7, Task::HomeWithLoot, {}}),

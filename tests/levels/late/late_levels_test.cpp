@@ -1,9 +1,11 @@
-// The houses of levels 8, 9, 11 and 12, played headless: each loads without
-// a complaint; the player, the HUD, the minimap, the floor volumes and the
-// objects of the task are there; the enemy's patrol lies on the navmesh and
-// it patrols; the enemy's agent walks from the player's start to every task
-// object (so nothing the task needs is walled off); stairs carry the player
-// up; and the level is won through the real zones and buttons.
+// The houses of levels 8 to 13, played headless: each loads without a
+// complaint; the player, the HUD, the floor volumes and the objects of the
+// task are there; once a house has an enemy, its minimap too, and the
+// enemy's patrol lies on the navmesh and it patrols; an agent walks from the
+// player's start to every task object; stairs carry the player up; and each
+// goal's zones and buttons do their part, with the player placed at each
+// goal in turn and the enemy switched off. Placing proves the goals work,
+// not that a house can be won.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,7 @@ namespace {
 
 using namespace level_test;
 
-enum class Task { HomeWithLoot, Deactivate };
+enum class Task { HomeWithLoot, Deactivate, Lock };
 
 struct Flight {
   Vec3 bottom;  ///< On the lower floor, a step before the first stair (m).
@@ -51,10 +53,18 @@ struct House {
   Task task;
   int storeys;
   /// What the deactivate button switches off (deactivate levels).
-  std::string deactivationTarget;
-  std::optional<Flight> stairs;
+  std::string deactivationTarget = {};
+  std::optional<Flight> stairs = {};
   /// A phrase of the level's own task text, as the tasks window shows it.
-  std::string taskPhrase;
+  std::string taskPhrase = {};
+  /// Locks the key opens, as paths of the scene (lock levels): each one
+  /// alone completes the task.
+  std::vector<std::string> locks = {};
+  float sceneSeconds = 0;  ///< Scripted scene between the goal and the win (s).
+  float windowDelay = 5;   ///< From the win to the win window (s).
+  /// A stand-in house, which may have no enemy (nor its minimap) and no
+  /// task text of its own yet; what it has is checked.
+  bool standIn = false;
 };
 
 void PrintTo(const House& h, std::ostream* os) {
@@ -63,33 +73,29 @@ void PrintTo(const House& h, std::ostream* os) {
 
 class LateHouse : public level_test::LevelFixture, public ::testing::WithParamInterface<House> {};
 
-TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
+TEST_P(LateHouse, LoadsPatrolsAndGoalsDoTheirPart) {
   const House& house = GetParam();
-  ASSERT_EQ(play.load(std::to_string(house.level)), "");
-  ASSERT_TRUE(nav.hasMesh());
-  play.frames(10);
-  p = play.player();
-  ASSERT_NE(p, nullptr);
+  ASSERT_NO_FATAL_FAILURE(loadLevel(house.level, house.standIn));
   EXPECT_EQ(p->m_LevelNumber, house.level);
-  ASSERT_NE(play.find("Canvas"), nullptr);
-  ASSERT_NE(p->m_UiController, nullptr) << "the player's set-up failed";
-  ASSERT_NE(play.find("Minimap"), nullptr);
   ASSERT_TRUE(p->m_Capsule->isGrounded()) << "the player starts on a floor";
   EXPECT_FALSE(p->m_IsCaught || p->m_IsChased) << "the enemy starts out of sight";
   const Vec3 start = p->transform().position();
 
   // The tasks window tells this level's task, in the stored language.
-  ASSERT_TRUE(play.click("TasksButton"));
-  play.frames(2);
-  const GameObject* body = play.find("Canvas/TasksWindow/Body");
-  ASSERT_NE(body, nullptr);
-  EXPECT_NE(body->getComponent<Text>()->text.find(house.taskPhrase), std::string::npos)
-      << body->getComponent<Text>()->text;
-  ASSERT_TRUE(play.click("CloseTasksButton"));
-  play.frames(1);
+  if (house.taskPhrase.empty()) {
+    EXPECT_TRUE(house.standIn) << "the house tells its own task";
+  } else {
+    ASSERT_TRUE(play.click("TasksButton"));
+    play.frames(2);
+    const GameObject* body = play.find("Canvas/TasksWindow/Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->getComponent<Text>()->text.find(house.taskPhrase), std::string::npos)
+        << body->getComponent<Text>()->text;
+    ASSERT_TRUE(play.click("CloseTasksButton"));
+    play.frames(1);
+  }
 
   // One floor volume per storey, numbered from 1.
-  std::vector<int> floors;
   for (int n = 1; n <= house.storeys; ++n) {
     const std::string name = "Storey" + std::to_string(n);
     auto* volume = play.get<CurFloorScript>(name);
@@ -99,28 +105,28 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
 
   // The enemy and its patrol, every point on the navmesh; it walks it.
   auto* enemy = play.get<EnemyControl>("Enemy");
-  ASSERT_NE(enemy, nullptr);
-  auto* agent = enemy->gameObject().getComponent<NavMeshAgent>();
-  ASSERT_TRUE(agent && agent->isOnNavMesh());
-  ASSERT_GE(enemy->waypoints.size(), 3u);
-  ASSERT_LE(enemy->waypoints.size(), 5u);
-  for (const GameObject* w : enemy->waypoints) {
-    ASSERT_NE(w, nullptr);
-    const auto onMesh =
-        nav.samplePosition(w->transform().position() - Vec3(0, kEnemyCentre, 0), 0.3f);
-    EXPECT_TRUE(onMesh.has_value()) << w->name() << " is off the navmesh";
+  NavMeshAgent* agent = nullptr;
+  if (enemy) {
+    ASSERT_NE(play.find("Minimap"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(checkPatrol(*enemy));
+    agent = enemy->gameObject().getComponent<NavMeshAgent>();
+    enemy->setEnabled(false);
+  } else {
+    ASSERT_TRUE(house.standIn) << "the house has no enemy";
+    agent = &madeUpAgent();
   }
-  p->m_GhostMode = true;  // the patrol goes on undisturbed while the test looks
-  const Vec3 enemyFrom = enemy->transform().position();
-  play.seconds(8);  // the longest pause at a patrol point, then on
-  EXPECT_GT(glm::distance(enemy->transform().position(), enemyFrom), 1.0f) << "it patrols";
 
-  // What the task needs is there, and the enemy's agent walks from the
-  // player's start to each piece of it in turn.
-  const std::vector<std::string> route =
-      house.task == Task::HomeWithLoot
-          ? std::vector<std::string>{"Loot", "Home"}
-          : std::vector<std::string>{"ItemForDisactivate", "DisActivateObj"};
+  // What the task needs is there, and an agent walks from the player's
+  // start to each piece of it in turn.
+  std::vector<std::string> route;
+  if (house.task == Task::HomeWithLoot) {
+    route = {"Loot", "Home"};
+  } else if (house.task == Task::Deactivate) {
+    route = {"ItemForDisactivate", "DisActivateObj"};
+  } else {
+    route = {"Key"};
+    route.insert(route.end(), house.locks.begin(), house.locks.end());
+  }
   for (const std::string& path : route) ASSERT_NE(play.find(path), nullptr) << path;
   GameObject* target = nullptr;
   if (house.task == Task::Deactivate) {
@@ -128,17 +134,17 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(p->m_DeactivationTarget, target);
   }
-  enemy->setEnabled(false);
   ASSERT_TRUE(agent->warp(Vec3(start.x, floorUnder(start), start.z)));
   play.frames(2);
   std::map<std::string, Vec3> spots;
   for (const std::string& path : route) {
-    const std::optional<Vec3> spot = standingSpot(at(path));
+    const bool lock = path.find("Lock") != std::string::npos;
+    const std::optional<Vec3> spot = standingSpot(lock ? beforeLock(path) : at(path));
     ASSERT_TRUE(spot.has_value()) << "no floor to stand on by " << path;
     spots[path] = *spot;
     EXPECT_TRUE(enemyWalksTo(*agent, *spot, 60)) << "nothing walks to " << path;
   }
-  enemy->gameObject().setActive(false);  // the rest is checked apart from any catch
+  switchEnemyOff();  // the rest is checked apart from any catch
 
   // The player's own feet take the stairs.
   if (house.stairs) {
@@ -152,17 +158,17 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
     play.releaseAxes();
   }
 
-  // The win, through the zones and the buttons.
+  // Each goal's zone and button, with the player placed there.
   moveTo(start);
   if (house.task == Task::HomeWithLoot) {
     moveTo(at("Home"));
-    EXPECT_FALSE(p->m_LevelWon) << "home without the loot wins nothing";
+    EXPECT_FALSE(p->m_LevelWon) << "home without the loot completes nothing";
     moveTo(spots["Loot"]);
     ASSERT_TRUE(p->m_HasLoot);
     play.frames(30);
     EXPECT_FALSE(p->m_LevelWon);
     moveTo(at("Home"));
-  } else {
+  } else if (house.task == Task::Deactivate) {
     moveTo(spots["DisActivateObj"]);
     EXPECT_FALSE(p->m_UiController->disActivateButton->activeSelf()) << "not without the item";
     moveTo(spots["ItemForDisactivate"]);
@@ -170,11 +176,29 @@ TEST_P(LateHouse, LoadsPatrolsAndIsWon) {
     moveTo(spots["DisActivateObj"]);
     ASSERT_TRUE(play.click("DisActivateButton"));
     EXPECT_FALSE(target->activeSelf()) << "switched off";
+  } else {
+    // Each lock from a fresh load, so a task one lock completed cannot
+    // stand in for the next.
+    for (const std::string& lockPath : house.locks) {
+      SCOPED_TRACE(lockPath);
+      play.store().deleteKey(prefs::kCompletedLevels.name);
+      ASSERT_NO_FATAL_FAILURE(loadLevel(house.level, house.standIn));
+      switchEnemyOff();
+      ASSERT_NO_FATAL_FAILURE(openLock(spots["Key"], lockPath, spots[lockPath]));
+      EXPECT_TRUE(p->m_LevelWon) << "this lock alone completes the task";
+      EXPECT_EQ(completed(), house.level);
+    }
   }
   play.frames(1);
+  if (house.sceneSeconds > 0) {
+    EXPECT_FALSE(p->m_LevelWon) << "the scene plays first";
+    play.seconds(house.sceneSeconds - 0.2f);
+    EXPECT_FALSE(p->m_LevelWon);
+    play.runUntil([&] { return p->m_LevelWon; }, 0.4f);
+  }
   EXPECT_TRUE(p->m_LevelWon);
   EXPECT_EQ(completed(), house.level);
-  play.seconds(4.8f);
+  play.seconds(house.windowDelay - 0.2f);
   EXPECT_FALSE(p->m_UiController->winWindow->activeSelf());
   play.seconds(0.4f);
   EXPECT_TRUE(p->m_UiController->winWindow->activeSelf());
@@ -186,10 +210,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         House{8, Task::HomeWithLoot, 1, {}, std::nullopt, "gold watches"},
         House{9, Task::Deactivate, 1, "Alarm", std::nullopt, "cut the alarm"},
+        House{.level = 10,
+              .task = Task::Lock,
+              .storeys = 1,
+              .taskPhrase = "strongroom",
+              .locks = {"BackRoomDoor/Hinge/Lock"},
+              .windowDelay = 10},
         House{11, Task::Deactivate, 2, "Floodlights", Flight{{1.5f, 0, 0.9f}, {1.5f, 3, 7.6f}},
               "floodlights"},
-        House{
-            12, Task::HomeWithLoot, 2, {}, Flight{{0.9f, 0, 5.5f}, {7.5f, 3, 5.5f}}, "jewellery"}),
+        House{12, Task::HomeWithLoot, 2, {}, Flight{{0.9f, 0, 5.5f}, {7.5f, 3, 5.5f}}, "jewellery"},
+        House{.level = 13,
+              .task = Task::HomeWithLoot,
+              .storeys = 1,
+              .taskPhrase = "banknotes",
+              .sceneSeconds = 10}),  // the ending
     [](const ::testing::TestParamInfo<House>& i) {
       return "Level" + std::to_string(i.param.level);
     });
