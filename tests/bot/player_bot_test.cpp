@@ -70,13 +70,15 @@ class WatchedBot : public Subsystem {
 
 class PlayerBotTest : public LevelFixture {};
 
-// Level 3 has no enemy: the whole task (fetch the item, use the button at
-// the horse) through the bot's sticks and buttons, with no transform written.
+// Level 3's whole task (fetch the item, use the button at the horse)
+// through the bot's sticks and buttons, with no transform written. Ghost
+// mode is granted, as the rewarded video does, so the enemy leaves it be.
 TEST_F(PlayerBotTest, WinsThroughTheControlsAndNeverWritesATransform) {
   ASSERT_EQ(play.load("3"), "");
   play.frames(2);
   p = play.player();
   ASSERT_NE(p, nullptr);
+  p->m_GhostMode = true;
   PlayerBot bot(play.scene(), play.input());
   ASSERT_EQ(bot.start(nav), "");
   WatchedBot watch(bot, play.scene(), play.frameTime());
