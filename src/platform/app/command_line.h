@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/store/key_value_store.h"
 
 namespace nl {
 
@@ -24,6 +27,8 @@ struct AppOptions {
   /// headless, keeps game time); empty = a device in a window, none headless.
   std::string audioFile;
   bool autoplay = false;  ///< The player bot plays the level (default scene "1").
+  /// Ranges the stored settings are brought into on load (the game's keys).
+  std::vector<ValueRule> storeRules;
 };
 
 /// Parses argv. Returns an exit code when the run should end now (--help,
