@@ -144,6 +144,10 @@ std::optional<int> Application::start() {
   }
   e.scenes().setSource(s_->loader.get());
   e.scenes().setBuildList(buildList);
+  // Every scene is laid out for landscape; the notice stands in for it on a
+  // portrait window. Content without the prefab simply goes without it.
+  if (std::string err = s_->loader->keepPrefab("orientation_notice", e.scenes()); !err.empty())
+    log::warn("no orientation notice: {}", err);
 
   const std::string first = options_.scene.empty() ? buildList.front() : options_.scene;
   if (std::string err = e.scenes().loadNow(first); !err.empty()) {

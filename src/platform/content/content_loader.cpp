@@ -339,6 +339,15 @@ GameObject* ContentLoader::instantiatePrefab(const std::string& file, const toml
   return tree->roots.empty() ? nullptr : tree->roots.front();
 }
 
+std::string ContentLoader::keepPrefab(const std::string& name, SceneManager& scenes) {
+  AssetResult r = assets_.load("template", name);
+  const auto* prefab = dynamic_cast<const PrefabTemplate*>(r.asset.get());
+  if (!prefab) return r.error.empty() ? "no prefab '" + name + "'" : r.error;
+  GameObject* o = scenes.persistentScene().instantiate(*prefab);
+  if (!o) return "prefab '" + name + "' could not be made (see the log)";
+  return {};
+}
+
 std::optional<ContentError> ContentLoader::validateAll(Services& services) {
   std::vector<std::string> scenes;
   if (auto err = loadBuildList(scenes)) return err;

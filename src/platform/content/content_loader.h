@@ -55,6 +55,10 @@ class ContentLoader : public SceneSource {
   /// anything; returns the first problem.
   [[nodiscard]] std::optional<ContentError> validateAll(Services& services);
 
+  /// Makes content/prefabs/NAME.toml into an object kept across every scene
+  /// load (in the scene of kept objects). Returns the error, empty on success.
+  [[nodiscard]] std::string keepPrefab(const std::string& name, SceneManager& scenes);
+
   // Used by prefab templates at run time.
   GameObject* instantiatePrefab(const std::string& file, const toml::table& doc, Scene& scene,
                                 Transform* parent);
