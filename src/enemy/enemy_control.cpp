@@ -15,6 +15,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/store/key_value_store.h"
 #include "player/first_person_controller.h"
 #include "prefs/prefs.h"
 
@@ -46,6 +47,10 @@ void EnemyControl::start() {
     playerTransform = &p->transform();
   }
   footstepSource = gameObject().getComponent<AudioSource>();
+  // A player who turned the effects down must not hear the first patrol at
+  // the scene's volume; with nothing stored the first pause still decides.
+  if (footstepSource && services().store && services().store->hasKey(prefs::kVolume.name))
+    footstepSource->setVolume(prefs::get(services(), prefs::kVolume));
   agent = gameObject().getComponent<NavMeshAgent>();
   animator = gameObject().getComponent<Animator>();
   catchDistance = kCatchDistance;

@@ -64,7 +64,12 @@ void FirstPersonController::GameOver() {
 
 Sequence FirstPersonController::WinWindowSequence() {
   co_await WaitSeconds{levelWinRule(m_LevelNumber).windowDelay};
-  if (m_UiController) show(m_UiController->winWindow, true);
+  if (!m_UiController) co_return;
+  // The win sting is an effect: it follows the effects volume, 0 included.
+  if (GameObject* w = m_UiController->winWindow)
+    if (auto* sting = w->getComponent<AudioSource>())
+      sting->setVolume(prefs::get(services(), prefs::kVolume));
+  show(m_UiController->winWindow, true);
 }
 
 Sequence FirstPersonController::CaughtSequence() {
