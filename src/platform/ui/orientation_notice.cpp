@@ -7,7 +7,7 @@
 namespace nl {
 
 void OrientationNotice::describe(TypeBuilder<OrientationNotice>& b) {
-  b.field("notice", &OrientationNotice::notice);
+  b.field("notice", &OrientationNotice::notice).required();
 }
 
 void OrientationNotice::start() {

@@ -24,7 +24,7 @@ class OrientationNotice : public Component {
   static constexpr std::string_view kTypeName = "OrientationNotice";
   static void describe(TypeBuilder<OrientationNotice>& b);
 
-  GameObject* notice = nullptr;  ///< Shown while the window is portrait; none: nothing shown.
+  GameObject* notice = nullptr;  ///< Shown while the window is portrait. [Required]
 
   /// Whether a window of `size` pixels is taller than wide (a square one is not).
   static bool portrait(Vec2 size) { return size.y > size.x; }
