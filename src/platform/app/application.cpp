@@ -178,6 +178,18 @@ std::optional<int> Application::start() {
   }
   e.scenes().setSource(s_->loader.get());
   e.scenes().setBuildList(buildList);
+  // Every scene is laid out for landscape; the notice stands in for it on a
+  // portrait window. Content without the prefab goes without it; a broken one
+  // stops the start like any broken content file.
+  if (std::filesystem::exists(std::filesystem::path(s_->contentDir) / "prefabs" /
+                              "orientation_notice.toml")) {
+    if (std::string err = s_->loader->keepPrefab("orientation_notice", e.scenes()); !err.empty()) {
+      std::cerr << "nightlatch: " << err << "\n";
+      return 2;
+    }
+  } else {
+    log::info("no orientation notice in this content");
+  }
 
   const std::string first = options_.scene.empty() ? buildList.front() : options_.scene;
   if (std::string err = e.scenes().loadNow(first); !err.empty()) {

@@ -138,27 +138,30 @@ bool Input::hiddenPadButton(std::string_view name) const {
 }
 
 // --- raw events --------------------------------------------------------------
+// Events are made in place: moving a temporary variant into the queue trips
+// GCC 12's maybe-uninitialized check on aarch64 (a false report).
 
 void Input::onKey(std::string_view name, bool down) {
-  pending_.push_back(KeyEvent{lower(name), down});
+  pending_.emplace_back(std::in_place_type<KeyEvent>, KeyEvent{lower(name), down});
 }
 void Input::onMouseMove(Vec2 position, Vec2 delta) {
-  pending_.push_back(MouseMoveEvent{position, delta});
+  pending_.emplace_back(std::in_place_type<MouseMoveEvent>, MouseMoveEvent{position, delta});
 }
 void Input::onMouseButton(int button, bool down) {
-  pending_.push_back(MouseButtonEvent{button, down});
+  pending_.emplace_back(std::in_place_type<MouseButtonEvent>, MouseButtonEvent{button, down});
 }
 void Input::onTouch(int fingerId, TouchPhase phase, Vec2 position) {
-  pending_.push_back(TouchEvent{fingerId, phase, position});
+  pending_.emplace_back(std::in_place_type<TouchEvent>, TouchEvent{fingerId, phase, position});
 }
 void Input::onGamepadAxis(std::string_view name, float value) {
-  pending_.push_back(PadAxisEvent{lower(name), std::isnan(value) ? 0.0f : clampf(value, -1, 1)});
+  pending_.emplace_back(std::in_place_type<PadAxisEvent>,
+                        PadAxisEvent{lower(name), std::isnan(value) ? 0.0f : clampf(value, -1, 1)});
 }
 void Input::onGamepadButton(std::string_view name, bool down) {
-  pending_.push_back(PadButtonEvent{lower(name), down});
+  pending_.emplace_back(std::in_place_type<PadButtonEvent>, PadButtonEvent{lower(name), down});
 }
 void Input::releaseAll() {
-  pending_.push_back(ReleaseAllEvent{});
+  pending_.emplace_back(std::in_place_type<ReleaseAllEvent>, ReleaseAllEvent{});
 }
 
 void Input::setUi(UiSystem* ui) {

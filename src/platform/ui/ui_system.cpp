@@ -10,6 +10,7 @@
 #include "platform/ui/flash_notice.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/orientation_notice.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -305,6 +306,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add<UiWindow>();
   registry.add<FlashNotice>();
   registry.add<TouchOnly>();
+  registry.add<OrientationNotice>();
 }
 
 }  // namespace nl
