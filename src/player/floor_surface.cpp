@@ -1,0 +1,24 @@
+#include "player/floor_surface.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/ui/operation_binding.h"
+
+namespace nl {
+
+void FloorSurface::describe(TypeBuilder<FloorSurface>& b) {
+  b.field("surface", &FloorSurface::surface);
+}
+
+void FloorSurface::awake() {
+  if (surface == "carpet") {
+    kind_ = Kind::Carpet;
+  } else {
+    kind_ = Kind::Wood;
+    if (surface != "wood")
+      log::error("floor '{}': surface '{}' is not \"wood\" or \"carpet\"; wood is used",
+                 objectPath(gameObject()), surface);
+  }
+}
+
+}  // namespace nl
