@@ -1,6 +1,7 @@
 #include "enemy/enemy_control.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_clip.h"
@@ -34,10 +35,15 @@ constexpr float kSameTarget = 0.01f;
 
 void EnemyControl::describe(TypeBuilder<EnemyControl>& b) {
   b.field("waypoints", &EnemyControl::waypoints)
+      .optional()
       .field("catchObject", &EnemyControl::catchObject)
+      .optional()
       .field("sightDistance", &EnemyControl::sightDistance)
+      .range(0, 1000)
       .field("catchDistance", &EnemyControl::catchDistance)
-      .field("footstepClip", &EnemyControl::footstepClip);
+      .range(0, 1000)
+      .field("footstepClip", &EnemyControl::footstepClip)
+      .optional();
 }
 
 void EnemyControl::start() {
@@ -129,6 +135,18 @@ bool EnemyControl::hitsPlayer(const RaycastHit& hit) const {
   return &seen == playerTransform || seen.isChildOf(*playerTransform);
 }
 
+// Trigger volumes (door leaves, zones, beds, floor volumes) are no walls:
+// the eye stops at solid geometry or at the player's own sight volume, which
+// is a trigger so that it stops nothing else. This holds whatever the
+// project's default for casts and triggers is.
+std::optional<RaycastHit> EnemyControl::firstSeen(const Vec3& eye, const Vec3& direction) const {
+  for (const RaycastHit& hit :
+       physics_->raycastAll(eye, direction, sightDistance, sightMask_, TriggerMode::Hit)) {
+    if (!hit.collider->isTrigger || hitsPlayer(hit)) return hit;
+  }
+  return std::nullopt;
+}
+
 void EnemyControl::LookAndChase() {
   const Vec3 position = transform().position();
   const Vec3 playerPosition = playerTransform->position();
@@ -138,8 +156,7 @@ void EnemyControl::LookAndChase() {
   // A player at the enemy's own position gives no direction to look in:
   // the frame counts as one without a hit.
   if (glm::dot(toPlayer, toPlayer) <= 0) return;
-  const auto hit =
-      physics_->raycast(position + Vec3(0, kEyeHeight, 0), toPlayer, sightDistance, sightMask_);
+  const std::optional<RaycastHit> hit = firstSeen(position + Vec3(0, kEyeHeight, 0), toPlayer);
   if (!hit || player->m_GhostMode) return;
 
   const bool sighted =
