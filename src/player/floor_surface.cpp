@@ -1,5 +1,9 @@
 #include "player/floor_surface.h"
 
+#include <optional>
+
+#include <fmt/format.h>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/operation_binding.h"
@@ -7,7 +11,12 @@
 namespace nl {
 
 void FloorSurface::describe(TypeBuilder<FloorSurface>& b) {
-  b.field("surface", &FloorSurface::surface);
+  b.field("surface", &FloorSurface::surface)
+      .check([](const FloorSurface& f) -> std::optional<FieldProblem> {
+        if (f.surface == "wood" || f.surface == "carpet") return std::nullopt;
+        return FieldProblem{"surface",
+                            fmt::format("surface '{}' is not \"wood\" or \"carpet\"", f.surface)};
+      });
 }
 
 void FloorSurface::awake() {

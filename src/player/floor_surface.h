@@ -18,7 +18,8 @@ class FloorSurface : public Component {
 
   enum class Kind { Wood, Carpet };
 
-  /// "wood" or "carpet" (scene); anything else is reported and counts as wood.
+  /// "wood" or "carpet" (scene); a content file with anything else is refused
+  /// at load, and a value set in code that is neither counts as wood.
   std::string surface = "wood";
 
   Kind kind() const { return kind_; }

@@ -271,6 +271,21 @@ scale = [3, 0.02, 4]
   EXPECT_GT(onCarpet, 0);
 }
 
+// A surface the game has no steps for is refused when the level loads,
+// naming the field, not walked on as silence.
+TEST_F(PlayerTest, AnUnknownFloorSurfaceIsRefusedAtLoad) {
+  play.addScene("7", rooms::basicLevel() + R"(
+[[object]]
+name = "Rug"
+  [[object.component]]
+  type = "FloorSurface"
+  surface = "stone"
+)");
+  const std::string error = play.load("7");
+  EXPECT_NE(error.find("surface"), std::string::npos) << error;
+  EXPECT_NE(error.find("stone"), std::string::npos) << error;
+}
+
 TEST_F(PlayerTest, HeadBobMovesTheCameraOnlyWhenOn) {
   for (bool bob : {false, true}) {
     Playthrough fresh;

@@ -12,10 +12,12 @@
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/nav/navigation.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
+#include "player/break_glass_script.h"
 #include "player/first_person_controller.h"
 #include "prefs/prefs.h"
 #include "prefs/run_values.h"
@@ -143,6 +145,29 @@ TEST_F(Captions, DoorsAreNamedOpeningAndShutting) {
       << "the shutting has its own sound";
   play.seconds(3);
   EXPECT_TRUE(shown().empty()) << "gone once the sounds are over";
+}
+
+// A ball thrown through a pane: the glass is named as it shatters.
+TEST_F(Captions, BreakingGlassIsNamed) {
+  prefs::set(play.store(), prefs::kCaptions, 1);
+  ASSERT_NO_FATAL_FAILURE(
+      start("\n[[object]]\nprefab = \"ball\"\nposition = " + vec(-0.9f, 0.12f, 0.4f) +
+            "\n\n[[object]]\nprefab = \"glass_pane\"\nname = \"Pane\"\nposition = " +
+            vec(-2.2f, 1.5f, 0.4f) + "\nrotation = [0, 90, 0]\n"));
+  play.lookAt(play.find("Ball")->transform().position());
+  play.frames(2);
+  ASSERT_TRUE(play.click("PickButton"));
+  play.lookAt(p->m_PlayerCamera->transform().position() + Vec3(-1, -0.05f, 0));
+  play.frames(3);
+  ASSERT_TRUE(play.press("DropButton"));
+  play.frames(10);
+  ASSERT_TRUE(play.release("DropButton"));
+  auto* pane = play.get<BreakGlassScript>("Pane");
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(shown().empty()) << "nothing to name before the glass breaks";
+  ASSERT_TRUE(play.runUntil([&] { return pane->isBroken; }, 2)) << "the ball breaks the pane";
+  play.frames(2);
+  EXPECT_EQ(shown(), std::set<std::string>{"GlassBreaks"});
 }
 
 // Off by default; the options window's toggle turns them on, stores the
