@@ -1,6 +1,7 @@
 #include "level_ui/level_ui_components.h"
 
 #include "level_ui/caption_script.h"
+#include "level_ui/crosshair.h"
 #include "level_ui/local_script.h"
 #include "level_ui/sound_contr.h"
 #include "level_ui/ui_controller.h"
@@ -14,6 +15,7 @@ void registerLevelUiComponents(ComponentRegistry& registry) {
   registry.add<SoundContr>();
   registry.add<LocalScript>();
   registry.add<CaptionScript>();
+  registry.add<Crosshair>();
   registry.add<FirstRunDefaults>();
 }
 

@@ -7,8 +7,8 @@
 
 #include "platform/core/component_type.h"
 #include "platform/core/time.h"
+#include "platform/input/input_hint.h"
 #include "platform/input/joystick.h"
-#include "platform/input/key_hint.h"
 #include "platform/input/swipe_pad.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
@@ -17,6 +17,8 @@
 namespace nl {
 
 namespace {
+
+constexpr float kDeviceSwitchDeflection = 0.5f;  // stick or trigger travel
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -159,6 +161,17 @@ void Input::releaseAll() {
   pending_.push_back(ReleaseAllEvent{});
 }
 
+void Input::setUi(UiSystem* ui) {
+  ui_ = ui;
+  if (ui_) ui_->setTouchControlsShown(lastDevice_ == InputDevice::Touch);
+}
+
+void Input::setLastDevice(InputDevice device) {
+  lastDevice_ = device;
+  // At once, so that a first touch already finds the controls it lands on.
+  if (ui_) ui_->setTouchControlsShown(device == InputDevice::Touch);
+}
+
 void Input::beginFrame() {
   keys_.rollFrame();
   mouse_.rollFrame();
@@ -175,7 +188,7 @@ void Input::beginFrame() {
 void Input::buttonEvent(const std::string& name, bool pad, bool down) {
   ButtonStates& states = pad ? pad_ : keys_;
   if (!states.set(name, down)) return;
-  lastDevice_ = pad ? InputDevice::Gamepad : InputDevice::KeyboardMouse;
+  if (down) setLastDevice(pad ? InputDevice::Gamepad : InputDevice::KeyboardMouse);
   std::vector<std::string>& hidden = pad ? hiddenPad_ : hiddenKeys_;
   const ShortcutDevice device = pad ? ShortcutDevice::Pad : ShortcutDevice::Keyboard;
   if (!down) {
@@ -254,8 +267,9 @@ void Input::apply(const Event& ev) {
   } else if (const auto* b = std::get_if<PadButtonEvent>(&ev)) {
     buttonEvent(b->name, true, b->down);
   } else if (const auto* a = std::get_if<PadAxisEvent>(&ev)) {
+    // A resting stick drifts a little; only a deliberate push changes device.
+    if (std::fabs(a->value) >= kDeviceSwitchDeflection) setLastDevice(InputDevice::Gamepad);
     padAxes_[a->name] = a->value;
-    if (std::fabs(a->value) >= kStickPress) lastDevice_ = InputDevice::Gamepad;
     navigateStick(a->name, a->value);
     // A trigger pulled far enough also reads as a held pad button.
     if (isPadTriggerName(a->name)) {
@@ -263,13 +277,13 @@ void Input::apply(const Event& ev) {
       if (pad_.set(a->name, pulled)) shortcutInput(ShortcutDevice::Pad, a->name, 0, pulled);
     }
   } else if (const auto* m = std::get_if<MouseMoveEvent>(&ev)) {
-    if (m->delta != Vec2(0)) lastDevice_ = InputDevice::KeyboardMouse;
+    if (m->delta != Vec2(0)) setLastDevice(InputDevice::KeyboardMouse);
     mousePosition_ = m->position;
     mouseDelta_ += m->delta;
     if (ui_ && !mouseLook_) ui_->pointerMove(kMousePointer, m->position);
   } else if (const auto* mb = std::get_if<MouseButtonEvent>(&ev)) {
     if (!mouse_.set(mouseName(mb->button), mb->down)) return;
-    lastDevice_ = InputDevice::KeyboardMouse;
+    if (mb->down) setLastDevice(InputDevice::KeyboardMouse);
     shortcutInput(ShortcutDevice::Mouse, {}, mb->button, mb->down);
     if (ui_ && !mouseLook_ && mb->button == 0) {
       if (mb->down)
@@ -278,7 +292,8 @@ void Input::apply(const Event& ev) {
         ui_->pointerUp(kMousePointer, mousePosition_);
     }
   } else if (const auto* t = std::get_if<TouchEvent>(&ev)) {
-    lastDevice_ = InputDevice::Touch;
+    if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved)
+      setLastDevice(InputDevice::Touch);
     if (!ui_) return;
     switch (t->phase) {
       case TouchPhase::Began:
@@ -470,7 +485,7 @@ void Input::addTouchDelta(std::string_view axis, float delta) {
 void registerInputComponents(ComponentRegistry& registry) {
   registry.add<Joystick>();
   registry.add<SwipePad>();
-  registry.add<KeyHint>();
+  registry.add<InputHint>();
 }
 
 }  // namespace nl

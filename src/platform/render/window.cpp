@@ -241,6 +241,10 @@ void Window::swap() {
   lastSwapEnd_ = end;
 }
 
+bool Window::hasTouchScreen() const {
+  return SDL_GetNumTouchDevices() > 0;
+}
+
 int Window::width() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
