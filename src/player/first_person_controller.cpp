@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -20,12 +21,14 @@
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
+#include "player/floor_surface.h"
 #include "prefs/prefs.h"
 #include "prefs/run_values.h"
 
@@ -37,8 +40,10 @@ constexpr float kSensitivityMax = 40;
 constexpr float kSensitivityStart = 5;
 constexpr float kThrowForceMax = 2.3f;
 constexpr float kVerticalLookShare = 0.6f;  // vertical gain relative to the horizontal one
-constexpr float kLandingStepGap = 0.5f;     // step-cycle distance from a landing to its footstep
-const Vec2 kFallbackWindow{1920, 1080};     // px, for runs without a UI service
+constexpr float kFloorProbeSlack = 0.3f;    // m below the feet that still counts as the floor
+constexpr std::string_view kPlayerLayer = "PlayerLayer";
+constexpr float kLandingStepGap = 0.5f;  // step-cycle distance from a landing to its footstep
+const Vec2 kFallbackWindow{1920, 1080};  // px, for runs without a UI service
 
 int parseLevelNumber(const std::string& name) {
   int n = 0;
@@ -70,6 +75,7 @@ void FirstPersonController::describe(TypeBuilder<FirstPersonController>& b) {
       .field("m_EatSound", &F::m_EatSound)
       .field("m_UnlockSound", &F::m_UnlockSound)
       .field("m_DoorSound", &F::m_DoorSound)
+      .field("m_DoorCloseSound", &F::m_DoorCloseSound)
       .field("m_StaminaRegen", &F::m_StaminaRegen)
       .field("m_StaminaDrain", &F::m_StaminaDrain)
       .field("m_IsWalking", &F::m_IsWalking)
@@ -94,6 +100,7 @@ void FirstPersonController::describe(TypeBuilder<FirstPersonController>& b) {
       .field("jumpBobCurve", &F::m_JumpBob, &LandingBob::curve)
       .field("m_StepInterval", &F::m_StepInterval)
       .field("m_FootstepSounds", &F::m_FootstepSounds)
+      .field("m_CarpetFootstepSounds", &F::m_CarpetFootstepSounds)
       .field("m_JumpSound", &F::m_JumpSound)
       .field("m_LandSound", &F::m_LandSound)
       .op("RunButtonDown", &F::RunButtonDown)
@@ -315,16 +322,37 @@ void FirstPersonController::AdvanceSteps(float speed) {
 
 void FirstPersonController::PlayStepSound() {
   if (!m_Capsule->isGrounded() || !m_EffectsSource) return;
-  const int count = static_cast<int>(m_FootstepSounds.size());
+  std::vector<std::shared_ptr<AudioClip>>& steps =
+      m_CarpetFootstepSounds.size() >= 2 && OnCarpet() ? m_CarpetFootstepSounds : m_FootstepSounds;
+  const int count = static_cast<int>(steps.size());
   if (count < 2) {
     log::warn("player: footsteps need at least two clips, {} given", count);
     return;
   }
   // Never the clip just played: it waits at index 0, outside the draw.
   const int n = services().random ? services().random->range(1, count) : 1;
-  m_EffectsSource->setClip(m_FootstepSounds[n]);
-  m_EffectsSource->playOneShot(m_FootstepSounds[n]);
-  std::swap(m_FootstepSounds[n], m_FootstepSounds[0]);
+  m_EffectsSource->setClip(steps[n]);
+  m_EffectsSource->playOneShot(steps[n]);
+  std::swap(steps[n], steps[0]);
+}
+
+// Straight down from the capsule's centre to a little below its feet. Rugs
+// are thin triggers lying on the boards, so triggers count here, but only
+// one that names a surface; the first solid collider is the floor itself.
+bool FirstPersonController::OnCarpet() const {
+  const PhysicsWorld* world = services().physics;
+  if (!world) return false;
+  const LayerTable* layers = services().layers;
+  LayerMask mask;
+  if (layers) mask.bits &= ~LayerMask::only(layers->layerOf(kPlayerLayer)).bits;
+  const float reach = m_Capsule->height * 0.5f + kFloorProbeSlack;
+  for (const RaycastHit& hit :
+       world->raycastAll(transform().position(), Vec3(0, -1, 0), reach, mask, TriggerMode::Hit)) {
+    if (const auto* floor = hit.gameObject().getComponentInParent<FloorSurface>())
+      return floor->kind() == FloorSurface::Kind::Carpet;
+    if (!hit.collider->isTrigger) return false;
+  }
+  return false;
 }
 
 void FirstPersonController::BobCamera(float speed) {

@@ -114,6 +114,8 @@ class FirstPersonController : public Component {
   SoundContr* m_MusicPlayer = nullptr;
   std::shared_ptr<AudioClip> m_UnlockSound;
   std::shared_ptr<AudioClip> m_DoorSound;
+  /// Played instead of m_DoorSound when the door button shuts an open door; none keeps m_DoorSound.
+  std::shared_ptr<AudioClip> m_DoorCloseSound;
   Camera* m_PlayerCamera = nullptr;
   AudioSource* m_EffectsSource = nullptr;
   Vec2 m_MoveInput{0};   ///< x strafes, y moves forward. Length <= 1.
@@ -137,6 +139,8 @@ class FirstPersonController : public Component {
   LandingBob m_JumpBob;
   float m_StepInterval = 5;  ///< Step-cycle distance between footsteps (m). [Limit: > 0]
   std::vector<std::shared_ptr<AudioClip>> m_FootstepSounds;  ///< At least two.
+  /// Steps on a carpet floor (FloorSurface); fewer than two keeps m_FootstepSounds there.
+  std::vector<std::shared_ptr<AudioClip>> m_CarpetFootstepSounds;
   std::shared_ptr<AudioClip> m_JumpSound;
   std::shared_ptr<AudioClip> m_LandSound;
 
@@ -181,6 +185,8 @@ class FirstPersonController : public Component {
   float ReadMoveInput();
   void AdvanceSteps(float speed);
   void PlayStepSound();
+  /// The floor under the capsule is carpet (a FloorSurface says so).
+  bool OnCarpet() const;
   void BobCamera(float speed);
   void ApplyStoredVolumes();
   void UpdateStamina(float dt);

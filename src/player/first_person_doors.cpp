@@ -65,14 +65,20 @@ void FirstPersonController::ProbeDoor() {
   m_DoorListenerAdded = false;
 }
 
+// Shutting a door has a sound of its own when one is given; a click with no
+// door in view still plays the door sound.
 void FirstPersonController::ControlDoor() {
+  bool closing = false;
   if (m_TargetDoor && m_TargetDoor->isUsable) {
-    if (m_TargetDoor->isOpen)
+    closing = m_TargetDoor->isOpen;
+    if (closing)
       m_TargetDoor->CloseDoor();
     else
       m_TargetDoor->OpenDoor();
   }
-  if (m_EffectsSource && m_DoorSound) m_EffectsSource->playOneShot(m_DoorSound);
+  const std::shared_ptr<AudioClip>& sound =
+      closing && m_DoorCloseSound ? m_DoorCloseSound : m_DoorSound;
+  if (m_EffectsSource && sound) m_EffectsSource->playOneShot(sound);
 }
 
 // Without the key a lock changes nothing: no button, and the listeners stay.

@@ -5,6 +5,7 @@
 #include "player/door_contr_script.h"
 #include "player/enemy_open_door.h"
 #include "player/first_person_controller.h"
+#include "player/floor_surface.h"
 #include "player/hiding_cam.h"
 #include "player/lock_control.h"
 
@@ -15,6 +16,7 @@ void registerPlayerComponents(ComponentRegistry& registry) {
   registry.add<BreakGlassScript>();
   // Doors, locks, zones and hiding.
   registry.add<DoorContrScript>();
+  registry.add<FloorSurface>();
   registry.add<LockControl>();
   registry.add<EnemyOpenDoor>();
   registry.add<HidingCam>();

@@ -46,6 +46,8 @@ inline constexpr IntKey kContrType{"ContrType"};
 inline constexpr IntKey kCompletedLevels{"CompletedLevels"};
 /// Any value but 0 suppresses ads; never written by the game.
 inline constexpr IntKey kAdsRemoved{"AdsRemoved"};
+/// Sound captions on the level's screen: 1 = shown, 0 = off (absent reads 0).
+inline constexpr IntKey kCaptions{"Captions"};
 
 // Values written on the first run of the main menu.
 inline constexpr float kFirstRunSensitivity = 4.9f;
@@ -63,7 +65,7 @@ struct KeyInfo {
 };
 
 /// Every persisted key, in one table.
-inline constexpr std::array<KeyInfo, 8> kAllKeys{{
+inline constexpr std::array<KeyInfo, 9> kAllKeys{{
     {kFirstTimeInGame.name, KeyInfo::Type::Int, 1.0f},
     {kSensitivity.name, KeyInfo::Type::Float, kFirstRunSensitivity},
     {kVolume.name, KeyInfo::Type::Float, kFirstRunVolume},
@@ -72,6 +74,7 @@ inline constexpr std::array<KeyInfo, 8> kAllKeys{{
     {kContrType.name, KeyInfo::Type::Int, std::nullopt},
     {kCompletedLevels.name, KeyInfo::Type::Int, std::nullopt},
     {kAdsRemoved.name, KeyInfo::Type::Int, std::nullopt},
+    {kCaptions.name, KeyInfo::Type::Int, std::nullopt},
 }};
 
 // Reads pass the default 0 (0.0); a run without a store reads defaults and

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "level_ui/sound_contr.h"
 #include "level_ui/ui_controller.h"
 #include "platform/audio/audio_source.h"
@@ -224,6 +228,62 @@ TEST_F(PlayerTest, FootstepsFollowTheStepCycleAndNeverSoundAtZeroInput) {
   EXPECT_FLOAT_EQ(p->m_NextStepAt, p->m_StepDistance + p->m_StepInterval);
   EXPECT_NE(p->m_FootstepSounds[0], first) << "the clip just played waits at index 0";
   EXPECT_EQ(p->m_EffectsSource->clip(), p->m_FootstepSounds[0]);
+}
+
+// Walking forward from bare boards onto a rug 3 m ahead (a thin trigger box
+// naming its surface): board steps first, carpet steps on the rug.
+TEST_F(PlayerTest, StepsOnARugSoundLikeCarpet) {
+  const std::string rug = R"(
+[[object]]
+name = "Rug"
+position = [0, 0.01, 5]
+scale = [3, 0.02, 4]
+  [[object.component]]
+  type = "BoxCollider"
+  isTrigger = true
+  [[object.component]]
+  type = "FloorSurface"
+  surface = "carpet"
+)";
+  ASSERT_NO_FATAL_FAILURE(start(rooms::basicLevel() + rug));
+  std::vector<std::pair<float, std::string>> steps;  // where, which clip
+  play.holdAxis("Vertical", 1);
+  int shots = 0;
+  while (p->transform().position().z < 6.5f && play.engine().time().time() < 10) {
+    play.frames(1);
+    const int now = p->m_EffectsSource->oneShotCount();
+    if (now > shots)
+      steps.emplace_back(p->transform().position().z, p->m_EffectsSource->clip()->assetName());
+    shots = now;
+  }
+  int onBoards = 0, onCarpet = 0;
+  for (const auto& [z, clip] : steps) {
+    const bool carpet = clip.rfind("footstep_carpet", 0) == 0;
+    if (z < 2.6f) {
+      ++onBoards;
+      EXPECT_FALSE(carpet) << clip << " at z " << z;
+    } else if (z > 3.4f) {
+      ++onCarpet;
+      EXPECT_TRUE(carpet) << clip << " at z " << z;
+    }
+  }
+  EXPECT_GT(onBoards, 0);
+  EXPECT_GT(onCarpet, 0);
+}
+
+// A surface the game has no steps for is refused when the level loads,
+// naming the field, not walked on as silence.
+TEST_F(PlayerTest, AnUnknownFloorSurfaceIsRefusedAtLoad) {
+  play.addScene("7", rooms::basicLevel() + R"(
+[[object]]
+name = "Rug"
+  [[object.component]]
+  type = "FloorSurface"
+  surface = "stone"
+)");
+  const std::string error = play.load("7");
+  EXPECT_NE(error.find("surface"), std::string::npos) << error;
+  EXPECT_NE(error.find("stone"), std::string::npos) << error;
 }
 
 TEST_F(PlayerTest, HeadBobMovesTheCameraOnlyWhenOn) {

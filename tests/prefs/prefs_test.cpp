@@ -37,6 +37,7 @@ TEST_F(PrefsTest, KeysTypesDefaultsAndFirstRunValues) {
       {"ContrType", prefs::KeyInfo::Type::Int, std::nullopt},
       {"CompletedLevels", prefs::KeyInfo::Type::Int, std::nullopt},
       {"AdsRemoved", prefs::KeyInfo::Type::Int, std::nullopt},
+      {"Captions", prefs::KeyInfo::Type::Int, std::nullopt},  // off until chosen
   };
   ASSERT_EQ(std::size(expected), prefs::kAllKeys.size());
   for (std::size_t i = 0; i < prefs::kAllKeys.size(); ++i) {
@@ -56,6 +57,7 @@ TEST_F(PrefsTest, KeysTypesDefaultsAndFirstRunValues) {
   EXPECT_EQ(prefs::get(services, prefs::kContrType), 0);
   EXPECT_EQ(prefs::get(services, prefs::kCompletedLevels), 0);
   EXPECT_EQ(prefs::get(services, prefs::kAdsRemoved), 0);
+  EXPECT_EQ(prefs::get(services, prefs::kCaptions), 0);
 
   ASSERT_TRUE(prefs::writeFirstRunDefaults(store));
   for (const prefs::KeyInfo& k : prefs::kAllKeys) {

@@ -40,6 +40,9 @@ class AudioSystem : public Subsystem {
   /// frame. An enabled AudioListener component overrides it.
   void setListenerPose(const Vec3& position, const Quat& rotation);
   const AudioListenerState& listener() const { return listener_; }
+  /// Every voice that sounded in the last audio update (what the back end was
+  /// given), for components that react to what is heard, such as captions.
+  const std::vector<AudioVoice>& voices() const { return voices_; }
 
   void afterLateUpdate(float scaledDt) override;
 
