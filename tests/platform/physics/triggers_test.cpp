@@ -108,5 +108,52 @@ TEST_F(TriggersTest, ACallThatHidesTheOtherSideStopsItsPendingCalls) {
   EXPECT_FALSE(b.activeSelf());
 }
 
+// Pairs whose sides sit still keep their answer between steps, and idle
+// bodies sleep: whatever moves afterwards must still be reported.
+TEST_F(TriggersTest, SleepingOrStillSidesStillReportWhenEitherMovesLater) {
+  GameObject& lock = box("Lock", {4, 1, 0}, {0.5f, 0.5f, 0.5f});
+  lock.addComponent<Rigidbody>().setKinematic(true);
+  lock.addComponent<TriggerLog>(log);
+  GameObject& crate = ball("Crate", {-4, 0.3f, 0});
+  floor();
+  steps(200);  // four seconds: both have fallen asleep
+  EXPECT_TRUE(lock.getComponent<Rigidbody>()->isSleeping());
+  EXPECT_TRUE(crate.getComponent<Rigidbody>()->isSleeping());
+  ASSERT_TRUE(log.empty());
+
+  lock.transform().setPosition({0, 1, 0});  // a kinematic body moved by a script
+  steps(1);
+  EXPECT_EQ(log, (Log{"Zone enter Lock", "Lock enter Zone"}));
+  log.clear();
+  zone->transform().setPosition({-4, 1, 0});  // the zone moves onto the sleeping crate
+  steps(1);
+  EXPECT_EQ(log, (Log{"Zone exit Lock", "Lock exit Zone", "Zone enter Crate"}));
+  log.clear();
+  steps(100);
+  EXPECT_TRUE(log.empty()) << "nothing moved, nothing changes";
+}
+
+TEST_F(TriggersTest, AVolumeUnderACapsuleIgnoresItsOwnCapsuleOnly) {
+  GameObject& p = player({6, 1, 0});
+  GameObject& sight = scene->createObject("Sight", &p.transform());
+  auto& c = sight.addComponent<CapsuleCollider>();
+  c.isTrigger = true;
+  c.radius = 1.0f;
+  c.height = 2.6f;
+  c.refresh();
+  sight.addComponent<TriggerLog>(log);
+  steps(2);
+  EXPECT_TRUE(log.empty()) << "the capsule never overlaps its own sight volume";
+  GameObject& b = ball("Ball", {7.2f, 1, 0});  // inside the sight volume, clear of the capsule
+  b.getComponent<Rigidbody>()->setUseGravity(false);
+  steps(1);
+  EXPECT_EQ(log, (Log{"Sight enter Ball"}));
+  log.clear();
+  p.getComponent<CharacterController>()->move({-6, 0, 0});
+  steps(1);
+  EXPECT_EQ(log, (Log{"Sight exit Ball", "Zone enter Player", "Player enter Zone"}))
+      << "two triggers never pair; the capsule still meets the zone";
+}
+
 }  // namespace
 }  // namespace nl
