@@ -185,7 +185,12 @@ std::string Application::configureServices() {
   s_->physics = std::make_unique<PhysicsWorld>(physics.settings);
   // Headless runs never open an audio device: the null back end keeps the state.
   s_->audio = std::make_unique<AudioSystem>(e.time());
-  registerAudioAssets(e.assets(), s_->contentDir);
+  // Sound clips are rendered only where they can be heard, once, into the
+  // cache beside the navigation meshes'.
+  AudioAssetOptions audioAssets;
+  audioAssets.cacheDir = (s_->dataDir / "cache").string();
+  audioAssets.render = !options_.headless;
+  registerAudioAssets(e.assets(), s_->contentDir, audioAssets);
   s_->animation = std::make_unique<AnimationSystem>(e.scenes());
   registerAnimationAssets(e.assets(), s_->contentDir);
   registerRenderAssets(e.assets());

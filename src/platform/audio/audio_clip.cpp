@@ -16,6 +16,14 @@ AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate)
       sampleRate_(std::max(sampleRate, 1)) {
   // A trailing partial frame would make every consumer check; drop it.
   samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+  frames_ = static_cast<std::int64_t>(samples_.size()) / channels_;
+}
+
+std::shared_ptr<AudioClip> AudioClip::unrendered(std::int64_t frames, int channels,
+                                                 int sampleRate) {
+  auto clip = std::make_shared<AudioClip>(std::vector<float>{}, channels, sampleRate);
+  clip->frames_ = std::max<std::int64_t>(frames, 0);
+  return clip;
 }
 
 float AudioClip::peak() const {

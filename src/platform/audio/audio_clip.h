@@ -17,11 +17,16 @@ class AudioClip : public Asset {
 
   /// `samples` interleaved by channel, each in [-1, 1].
   AudioClip(std::vector<float> samples, int channels, int sampleRate);
+  /// A clip of known length whose samples were never made: runs without
+  /// sound still time their sources by it.
+  static std::shared_ptr<AudioClip> unrendered(std::int64_t frames, int channels, int sampleRate);
 
   int channels() const { return channels_; }      ///< 1 (mono) or 2 (stereo).
   int sampleRate() const { return sampleRate_; }  ///< Frames per second (Hz).
   /// Sample frames (one value per channel each).
-  std::int64_t frames() const { return static_cast<std::int64_t>(samples_.size()) / channels_; }
+  std::int64_t frames() const { return frames_; }
+  /// False for an unrendered clip, whose samples() are empty.
+  bool rendered() const { return frames_ == 0 || !samples_.empty(); }
   /// Length (s).
   float length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }
   const std::vector<float>& samples() const { return samples_; }
@@ -34,6 +39,7 @@ class AudioClip : public Asset {
   std::vector<float> samples_;
   int channels_;
   int sampleRate_;
+  std::int64_t frames_ = 0;
 };
 
 /// A clip or a message saying what is wrong with the input.

@@ -152,7 +152,8 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   registerEnemyComponents(r);
   registerMenuComponents(r);
   if (options_.registerExtra) options_.registerExtra(r);
-  registerAudioAssets(e.assets(), contentDir_.string());
+  // As in the game's headless runs: clips keep their lengths, nothing is rendered.
+  registerAudioAssets(e.assets(), contentDir_.string(), AudioAssetOptions{{}, false});
   registerAnimationAssets(e.assets(), contentDir_.string());
   registerRenderAssets(e.assets());
 
