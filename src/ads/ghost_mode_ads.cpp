@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/services.h"
+#include "platform/ui/flash_notice.h"
 #include "player/first_person_controller.h"
 #include "prefs/prefs.h"
 
@@ -78,15 +79,15 @@ void GhostModeAds::WatchRewardVideo() {
     return;
   }
   if (ui_ && ui_->player && ui_->player->m_GhostMode) return;
-  if (AdServices* a = ads())
-    a->engine().show(UIController::rewardedPlacementId,
-                     ListenerHandle<EngineAdsShowListener>(*this, lifetime()));
+  ShowRewardAd();
 }
 
 void GhostModeAds::ShowRewardAd() {
   if (AdServices* a = ads())
     a->engine().show(UIController::rewardedPlacementId,
                      ListenerHandle<EngineAdsShowListener>(*this, lifetime()));
+  else
+    notReady();
 }
 
 void GhostModeAds::grant(bool includingStartTasks) {
@@ -117,6 +118,16 @@ void GhostModeAds::OnEngineAdsShowFailure(const std::string& placementId, Engine
   AdServices* a = ads();
   if (a && a->mediation().isRewardedAdReady(UIController::rewardedAdUnitId))
     a->mediation().showRewardedAd(UIController::rewardedAdUnitId);
+  else
+    notReady();  // a press that did nothing visible would look like a broken button
+}
+
+void GhostModeAds::notReady() {
+  GameObject* notice = ui_ ? ui_->videoNotReadyNotice : nullptr;
+  if (FlashNotice* n = notice ? notice->getComponent<FlashNotice>() : nullptr)
+    n->Flash();
+  else if (notice)
+    notice->setActive(true);
 }
 
 void GhostModeAds::OnEngineAdsShowStart(const std::string&) {}

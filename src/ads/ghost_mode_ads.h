@@ -60,6 +60,8 @@ class GhostModeAds : public Component, public EngineAdsLoadListener, public Engi
   [[nodiscard]] AdServices* ads() const;
   /// Sets ghost mode and hides the offer buttons (the start-tasks one only if asked).
   void grant(bool includingStartTasks);
+  /// Tells the player that no video can be shown yet ("Video not ready yet").
+  void notReady();
 
   UIController* ui_ = nullptr;
   /// Ids of the eight mediation subscriptions, in subscription order.

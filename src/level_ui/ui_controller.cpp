@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "player/first_person_controller.h"
 #include "prefs/run_values.h"
 
@@ -72,6 +73,7 @@ void UIController::describe(TypeBuilder<UIController>& b) {
       .field("hudElement6", &UIController::hudElement6)
       .field("hudElement7", &UIController::hudElement7)
       .field("foodCountText", &UIController::foodCountText)
+      .field("videoNotReadyNotice", &UIController::videoNotReadyNotice)
       .field("storePageUrl", &UIController::storePageUrl)
       .op("OpenOptionsWindow", &UIController::OpenOptionsWindow)
       .op("CloseOptionsWindow", &UIController::CloseOptionsWindow)
@@ -119,6 +121,7 @@ void UIController::start() {
   if (pickButton) hide(&pickButton->gameObject());
   hide(activateButton);
   hide(disActivateButton);
+  hide(videoNotReadyNotice);
 
   if (foodCountText) foodCountText->text = std::to_string(player ? player->m_FoodCount : 0);
   if (startNotice) scene().destroy(*startNotice, kStartNoticeLife);
@@ -147,6 +150,9 @@ void UIController::setWindow(GameObject* window, bool shown, bool updatePlayer, 
   if (window) window->setActive(shown);
   ad(shown ? AdMoment::WindowOpened : AdMoment::WindowHidden);
   if (updatePlayer && player) player->UpdateSensitOptions();
+  // Help or tasks opened from the options window return to it still paused.
+  const UiSystem* ui = services().ui;
+  if (!shown && ui && ui->pausingWindowShown()) timeScale = 0;
   setTimeScale(timeScale);
   if (!shown) ad(AdMoment::WindowClosed);
 }

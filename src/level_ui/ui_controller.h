@@ -77,7 +77,9 @@ class UIController : public Component {
   GameObject* hudElement5 = nullptr;
   GameObject* hudElement6 = nullptr;
   GameObject* hudElement7 = nullptr;
-  Text* foodCountText = nullptr;            ///< Filled at level start.
+  Text* foodCountText = nullptr;  ///< Filled at level start.
+  /// Flashed when a ghost-mode button finds no video to show; optional.
+  GameObject* videoNotReadyNotice = nullptr;
   FirstPersonController* player = nullptr;  ///< Found by the tag "Player" at level start.
 
   /// The game's store page (https); a setting given in the HUD content.

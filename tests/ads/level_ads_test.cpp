@@ -6,6 +6,7 @@
 #include "ads_fixture.h"
 #include "level_ui/ui_controller.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/text.h"
 #include "player/first_person_controller.h"
 #include "prefs/prefs.h"
 #include "support/playthrough/test_rooms.h"
@@ -87,6 +88,14 @@ TEST_F(LevelAdsTest, FailedEngineShowFallsBackToTheMediationRewardedAd) {
   play.frames(1);
   EXPECT_EQ(mediation().count(std::string("showRewarded ") + kUnit), 0) << "not ready";
   EXPECT_FALSE(player->m_GhostMode);
+  // Neither video can be shown: the press says so instead of doing nothing.
+  ASSERT_TRUE(shown(ui->videoNotReadyNotice));
+  EXPECT_EQ(play.find("Canvas/VideoNotReadyNotice/Text")->getComponent<Text>()->text,
+            "Video not ready yet");
+  play.engine().time().setTimeScale(0);
+  play.seconds(3);
+  EXPECT_FALSE(shown(ui->videoNotReadyNotice)) << "gone in real time, paused or not";
+  play.engine().time().setTimeScale(1);
 
   mediation().setRewardedReady(kUnit, true);
   op("WatchRewardVideo");

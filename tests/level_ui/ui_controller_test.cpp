@@ -112,15 +112,20 @@ TEST_F(UiTest, WindowsPauseAndResume) {
     EXPECT_EQ(timeScale(), 1) << c.close;
   }
 
-  // Closing any window resumes, even with another still open.
-  ui->OpenOptionsWindow();
-  ui->OpenHelpWindow();
-  ui->CloseHelpWindow();
-  EXPECT_EQ(timeScale(), 1);
-  EXPECT_TRUE(ui->optionsWindow->activeSelf());
+  // Help or tasks opened from the options window return to it, still paused;
+  // only closing the last window resumes.
+  for (const Case& c : {cases[1], cases[2]}) {
+    ui->OpenOptionsWindow();
+    type.findOperation(c.open)->call(*ui);
+    type.findOperation(c.close)->call(*ui);
+    EXPECT_EQ(timeScale(), 0) << c.close;
+    EXPECT_TRUE(ui->optionsWindow->activeSelf()) << c.close;
+    ui->CloseOptionsWindow();
+    EXPECT_EQ(timeScale(), 1) << c.close;
+  }
 }
 
-TEST_F(UiTest, PausedGameStandsStillButTheViewStillTurns) {
+TEST_F(UiTest, UnderAWindowNeitherMovementNorLookReachesThePlayer) {
   ASSERT_NO_FATAL_FAILURE(start("3"));
   FirstPersonController* p = play.player();
   ASSERT_TRUE(play.click("OptionsButton"));
@@ -131,7 +136,7 @@ TEST_F(UiTest, PausedGameStandsStillButTheViewStillTurns) {
   play.holdSwipe({20, 0});
   play.seconds(1);
   EXPECT_EQ(p->transform().position(), at);
-  EXPECT_NE(p->transform().rotation(), facing) << "look input is not scaled by frame time";
+  EXPECT_EQ(p->transform().rotation(), facing) << "the window takes the look input";
   play.holdSwipe({0, 0});
   ASSERT_TRUE(play.click("CloseOptionsButton"));
   play.seconds(0.5f);

@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
 #include "player/first_person_controller.h"
+#include "prefs/prefs.h"
 #include "support/playthrough/test_rooms.h"
 
 namespace nl {
@@ -149,6 +150,36 @@ TEST_F(SceneFlowTest, BackKeyInTheMenuAndTheExitScenes) {
   play.get<MenuButton>("B")->ButtonClick();
   play.frames(1);
   EXPECT_EQ(play.scene().name(), "MainMenu");
+}
+
+// The menu's panels by keyboard: Enter presses the marked button, Tab moves
+// the mark, Escape goes back without quitting; only on the general panel does
+// the held back key quit.
+TEST_F(SceneFlowTest, MenuPanelsByKeyboard) {
+  prefs::set(play.store(), prefs::kCompletedLevels, 4);
+  open("MainMenu");
+  GameObject* general = play.find("Canvas/GeneralMenu");
+  ASSERT_NE(general, nullptr);
+  play.tapKey("return");  // PLAY is marked first
+  EXPECT_FALSE(general->activeSelf());
+  play.tapKey("escape");
+  EXPECT_TRUE(general->activeSelf()) << "back from the level buttons";
+  EXPECT_FALSE(app.quitRequested());
+
+  play.tapKey("tab");  // to OPTIONS
+  play.tapKey("space");
+  ASSERT_NE(play.find("Canvas/OptionsWindow"), nullptr);
+  play.tapKey("escape");
+  EXPECT_EQ(play.find("Canvas/OptionsWindow"), nullptr);
+  EXPECT_FALSE(app.quitRequested());
+
+  play.tapKey("up");  // the mark was kept on OPTIONS; PLAY is above it
+  play.tapKey("return");
+  ASSERT_FALSE(general->activeSelf());
+  for (int i = 0; i < 4; ++i) play.tapKey("tab");  // level 1 to level 5; 6 is locked
+  play.tapKey("return");
+  EXPECT_EQ(MainMenuScript::levelToLoad, 5);
+  EXPECT_FALSE(app.quitRequested());
 }
 
 // In a level the back key pauses in the options window and closes it again.

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_window.h"
 
 namespace nl {
 
@@ -82,6 +83,20 @@ void AdPanel::build() {
   canvas.sortOrder = kPanelSortOrder;
   root_ = &root;
 
+  // Banners first: a later sibling draws on top, and the full-screen panel
+  // must cover a banner, never the reverse.
+  for (auto [slot, name] : {std::pair{BannerSlot::Engine, "EngineBanner"},
+                            std::pair{BannerSlot::Mediation, "MediationBanner"}}) {
+    GameObject& strip = s.createObject(name, &root.transform());
+    place(strip, {0, 1}, {0, 1}, {0, 0}, {728, 90}, {0, 1});
+    auto& img = strip.addComponent<Image>();
+    img.color = kStrip;
+    img.raycastTarget = false;
+    label(s, strip, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, 30, kWarm);
+    strip.setActive(false);
+    (slot == BannerSlot::Engine ? engineBanner_ : mediationBanner_) = &strip;
+  }
+
   GameObject& panel = s.createObject("AdPanel", &root.transform());
   place(panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   // The backdrop takes every touch, so nothing under the advertisement is pressed.
@@ -125,19 +140,11 @@ void AdPanel::build() {
     fn();
   });
   buttonObject_ = &button;
+  // While shown the panel takes every key and button; Escape or the pad's
+  // back skips or closes the ad only once the button is offered.
+  panel.addComponent<UiWindow>().backButton = &b;
   buttonLabel_ = &label(s, button, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, 34, kPale);
 
-  for (auto [slot, name] : {std::pair{BannerSlot::Engine, "EngineBanner"},
-                            std::pair{BannerSlot::Mediation, "MediationBanner"}}) {
-    GameObject& strip = s.createObject(name, &root.transform());
-    place(strip, {0, 1}, {0, 1}, {0, 0}, {728, 90}, {0, 1});
-    auto& img = strip.addComponent<Image>();
-    img.color = kStrip;
-    img.raycastTarget = false;
-    label(s, strip, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, 30, kWarm);
-    strip.setActive(false);
-    (slot == BannerSlot::Engine ? engineBanner_ : mediationBanner_) = &strip;
-  }
   panel.setActive(false);
 }
 

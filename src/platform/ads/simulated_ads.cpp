@@ -11,6 +11,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/services.h"
 #include "platform/core/time.h"
+#include "platform/ui/ui_system.h"
 
 namespace nl {
 
@@ -29,7 +30,6 @@ struct SimulatedAds::Show {
   std::string id;  ///< Placement or ad unit.
   ListenerHandle<EngineAdsShowListener> listener;
   double openedAt = 0;
-  float savedTimeScale = 1;
 };
 
 // ---- engine SDK
@@ -360,10 +360,7 @@ void SimulatedAds::beginFrame() {
 
 void SimulatedAds::openShow(std::unique_ptr<Show> show) {
   show->openedAt = now();
-  if (settings_.pauseGame && services_.time) {
-    show->savedTimeScale = services_.time->timeScale();
-    services_.time->setTimeScale(0);
-  }
+  if (settings_.pauseGame && services_.time) services_.time->setTimeScale(0);
   const bool rewarded = show->kind == AdKind::Rewarded;
   show_ = std::move(show);
   panel_->open("NIGHTLATCH",
@@ -398,7 +395,10 @@ void SimulatedAds::closeShow() {
   const float length = rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
   const bool completed = now() - show->openedAt >= length;
   panel_->close();
-  if (settings_.pauseGame && services_.time) services_.time->setTimeScale(show->savedTimeScale);
+  // The game's own state decides how it goes on, not the scale seen when the
+  // ad opened: a window may have closed, or a scene changed, meanwhile.
+  if (settings_.pauseGame && services_.time)
+    services_.time->setTimeScale(services_.ui && services_.ui->pausingWindowShown() ? 0.0f : 1.0f);
   // Reported by the tick like every other outcome, not from inside the button press.
   queue_.post(
       [this, s = std::shared_ptr<Show>(std::move(show)), completed] {

@@ -7,6 +7,7 @@
 #include "platform/ads/simulated_ads.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/controller_loader.h"
+#include "platform/app/crash_report.h"
 #include "platform/app/data_folder.h"
 #include "platform/app/platform_components.h"
 #include "platform/app/ui_draw_adapter.h"
@@ -47,6 +48,8 @@ std::uint64_t clockSeed() {
 
 /// Everything the run owns, in the order it is made (and the reverse order it goes).
 struct Application::Services {
+  // First made and last gone, so a crash while the others close is reported too.
+  std::unique_ptr<CrashReport> crash;
   std::filesystem::path dataDir;
   std::string contentDir;
   // Canvases, colliders and agents unregister while scenes close, so these
@@ -98,6 +101,7 @@ std::optional<int> Application::start() {
   }
   s_->dataDir = data.path;
   log::openFile((data.path / "nightlatch.log").string());
+  s_->crash = std::make_unique<CrashReport>((data.path / "nightlatch.log").string(), NL_VERSION);
 
   s_->contentDir = findContentDir(options_.contentDir, "");
   if (s_->contentDir.empty()) {
@@ -108,6 +112,7 @@ std::optional<int> Application::start() {
               << "\n";
     return 2;
   }
+  log::info("content from {}", s_->contentDir);
 
   s_->ui = std::make_unique<UiSystem>();
   s_->navigation = std::make_unique<Navigation>((data.path / "cache").string());
@@ -145,6 +150,7 @@ std::optional<int> Application::start() {
     std::cerr << "nightlatch: " << err << "\n";
     return 2;
   }
+  s_->crash->setScene(first);
   log::info("Nightlatch {} started in scene '{}' (data in {})", NL_VERSION, first,
             data.path.string());
   return std::nullopt;
@@ -298,13 +304,14 @@ void Application::pumpEvents() {
         break;
     }
   });
-  // The mouse looks around only while a level is being played: a pausing
-  // window (time scale 0), a menu or a lost focus gives the pointer back.
+  // The mouse looks around only while a level is being played: any shown
+  // window (Input drops mouse-look then), a pause, a menu or a lost focus
+  // gives the pointer back.
   Scene* scene = s_->engine->scenes().activeScene();
   const bool playing = win.hasFocus() && s_->engine->time().timeScale() > 0 && scene &&
                        scene->findWithTag("Player") != nullptr;
-  if (playing != win.relativeMouse()) win.setRelativeMouse(playing);
   in.setMouseLook(playing);
+  if (in.mouseLook() != win.relativeMouse()) win.setRelativeMouse(in.mouseLook());
 }
 
 bool Application::runFrame() {
@@ -328,6 +335,7 @@ bool Application::runFrame() {
     s_->renderStats.add((wallSeconds() - r0) * 1000.0);
   }
   e.endFrame();
+  if (const Scene* scene = e.scenes().activeScene()) s_->crash->setScene(scene->name());
   s_->store->tick(wallSeconds());
   stats_.add((wallSeconds() - t0) * 1000.0);
   const bool last = options_.frames >= 0 && stats_.frames() >= options_.frames;

@@ -15,13 +15,16 @@ static bool looksLikeContent(const fs::path& p) {
 std::string findContentDir(const std::string& explicitDir, const std::string& exePath) {
   if (!explicitDir.empty()) return looksLikeContent(explicitDir) ? explicitDir : std::string();
   std::error_code ec;
-  fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(exePath, ec);
-  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
-       dir = dir.parent_path()) {
-    if (looksLikeContent(dir / "content")) return (dir / "content").string();
-    if (looksLikeContent(dir / "share" / "nightlatch" / "content"))
-      return (dir / "share" / "nightlatch" / "content").string();
+  fs::path exe = exePath.empty() ? fs::canonical("/proc/self/exe", ec) : fs::absolute(exePath, ec);
+  if (!ec && !exe.empty()) {
+    const fs::path bin = exe.parent_path();
+    // An installed game (prefix/bin/nightlatch) comes first: a stray folder
+    // named content above the prefix must not shadow it.
+    const fs::path installed = (bin / ".." / "share" / "nightlatch" / "content").lexically_normal();
+    if (looksLikeContent(installed)) return installed.string();
+    for (fs::path dir = bin; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+      if (looksLikeContent(dir / "content")) return (dir / "content").string();
+    }
   }
 #ifdef NL_SOURCE_CONTENT_DIR
   if (looksLikeContent(NL_SOURCE_CONTENT_DIR)) return NL_SOURCE_CONTENT_DIR;

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <span>
 
 #include "platform/core/component_type.h"
 #include "platform/core/time.h"
 #include "platform/input/joystick.h"
+#include "platform/input/key_hint.h"
 #include "platform/input/swipe_pad.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_window.h"
 
 namespace nl {
 
@@ -28,6 +31,24 @@ bool hasUpper(std::string_view s) {
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// The left stick moves the mark once past this, and again after it came back
+// inside kStickRearm.
+constexpr float kStickPress = 0.6f;
+constexpr float kStickRearm = 0.3f;
+
+void hideName(std::vector<std::string>& list, const std::string& name) {
+  if (!contains(list, name)) list.push_back(name);
+}
+
+bool unhideName(std::vector<std::string>& list, const std::string& name) {
+  return std::erase(list, name) != 0;
+}
+
+bool listed(const std::vector<std::string>& list, std::string_view name) {
+  const std::string n = hasUpper(name) ? lower(name) : std::string(name);
+  return contains(list, n);
 }
 
 float deadZoned(float v, float dz) {
@@ -87,9 +108,31 @@ void Input::setBindings(InputBindings bindings) {
 }
 
 void Input::setMouseLook(bool on) {
+  mouseLookWanted_ = on;
+  updateMouseLook();
+}
+
+bool Input::mouseLook() const {
+  return mouseLookWanted_ && !window();
+}
+
+void Input::updateMouseLook() {
+  const bool on = mouseLook();
   if (on == mouseLook_) return;
   mouseLook_ = on;
   if (on && ui_) ui_->pointerCancel(kMousePointer);
+}
+
+UiWindow* Input::window() const {
+  return ui_ ? ui_->topWindow() : nullptr;
+}
+
+bool Input::hiddenKey(std::string_view name) const {
+  return !hiddenKeys_.empty() && listed(hiddenKeys_, name);
+}
+
+bool Input::hiddenPadButton(std::string_view name) const {
+  return !hiddenPad_.empty() && listed(hiddenPad_, name);
 }
 
 // --- raw events --------------------------------------------------------------
@@ -129,24 +172,104 @@ void Input::beginFrame() {
   for (const Event& e : events) apply(e);
 }
 
+void Input::buttonEvent(const std::string& name, bool pad, bool down) {
+  ButtonStates& states = pad ? pad_ : keys_;
+  if (!states.set(name, down)) return;
+  lastDevice_ = pad ? InputDevice::Gamepad : InputDevice::KeyboardMouse;
+  std::vector<std::string>& hidden = pad ? hiddenPad_ : hiddenKeys_;
+  const ShortcutDevice device = pad ? ShortcutDevice::Pad : ShortcutDevice::Keyboard;
+  if (!down) {
+    if (unhideName(navHeld_, name)) {
+      if (UiWindow* w = window()) {
+        if (name == "escape" || name == "east")
+          w->back(false);
+        else
+          w->submit(false);
+      }
+    }
+    unhideName(hidden, name);
+    shortcutInput(device, name, 0, false);
+    return;
+  }
+  if (UiWindow* w = window()) {
+    if (navigate(*w, name, pad)) {
+      hideName(hidden, name);
+      return;
+    }
+    if (!w->passUnusedKeys) hideName(hidden, name);
+  }
+  shortcutInput(device, name, 0, true);
+}
+
+bool Input::navigate(UiWindow& w, const std::string& name, bool pad) {
+  static const std::pair<const char*, NavMove> kKeyMoves[] = {{"up", NavMove::Up},
+                                                              {"down", NavMove::Down},
+                                                              {"left", NavMove::Left},
+                                                              {"right", NavMove::Right}};
+  static const std::pair<const char*, NavMove> kPadMoves[] = {{"dpup", NavMove::Up},
+                                                              {"dpdown", NavMove::Down},
+                                                              {"dpleft", NavMove::Left},
+                                                              {"dpright", NavMove::Right}};
+  for (const auto& [n, m] : pad ? std::span(kPadMoves) : std::span(kKeyMoves))
+    if (name == n) {
+      w.move(m);
+      return true;
+    }
+  if (!pad && name == "tab") {
+    const bool shift = keys_.held("left shift") || keys_.held("right shift");
+    w.move(shift ? NavMove::Previous : NavMove::Next);
+    return true;
+  }
+  const bool submit =
+      pad ? name == "south" : (name == "return" || name == "keypad enter" || name == "space");
+  if (submit) {
+    w.submit(true);
+    hideName(navHeld_, name);
+    return true;
+  }
+  if (name == (pad ? "east" : "escape") && w.back(true)) {
+    hideName(navHeld_, name);
+    return true;
+  }
+  return false;
+}
+
+void Input::navigateStick(const std::string& axis, float value) {
+  const bool x = axis == "leftx";
+  if (!x && axis != "lefty") return;
+  int& state = x ? stickX_ : stickY_;
+  const float a = std::fabs(value);
+  if (a < kStickRearm) state = 0;
+  if (a < kStickPress || state != 0) return;
+  state = value > 0 ? 1 : -1;
+  if (UiWindow* w = window())
+    w->move(x ? (state > 0 ? NavMove::Right : NavMove::Left)
+              : (state > 0 ? NavMove::Down : NavMove::Up));
+}
+
 void Input::apply(const Event& ev) {
+  updateMouseLook();  // a window opened by the previous event gives the mouse back
   if (const auto* k = std::get_if<KeyEvent>(&ev)) {
-    if (keys_.set(k->name, k->down)) shortcutInput(ShortcutDevice::Keyboard, k->name, 0, k->down);
+    buttonEvent(k->name, false, k->down);
   } else if (const auto* b = std::get_if<PadButtonEvent>(&ev)) {
-    if (pad_.set(b->name, b->down)) shortcutInput(ShortcutDevice::Pad, b->name, 0, b->down);
+    buttonEvent(b->name, true, b->down);
   } else if (const auto* a = std::get_if<PadAxisEvent>(&ev)) {
     padAxes_[a->name] = a->value;
+    if (std::fabs(a->value) >= kStickPress) lastDevice_ = InputDevice::Gamepad;
+    navigateStick(a->name, a->value);
     // A trigger pulled far enough also reads as a held pad button.
     if (isPadTriggerName(a->name)) {
       const bool pulled = a->value >= kTriggerPressed;
       if (pad_.set(a->name, pulled)) shortcutInput(ShortcutDevice::Pad, a->name, 0, pulled);
     }
   } else if (const auto* m = std::get_if<MouseMoveEvent>(&ev)) {
+    if (m->delta != Vec2(0)) lastDevice_ = InputDevice::KeyboardMouse;
     mousePosition_ = m->position;
     mouseDelta_ += m->delta;
     if (ui_ && !mouseLook_) ui_->pointerMove(kMousePointer, m->position);
   } else if (const auto* mb = std::get_if<MouseButtonEvent>(&ev)) {
     if (!mouse_.set(mouseName(mb->button), mb->down)) return;
+    lastDevice_ = InputDevice::KeyboardMouse;
     shortcutInput(ShortcutDevice::Mouse, {}, mb->button, mb->down);
     if (ui_ && !mouseLook_ && mb->button == 0) {
       if (mb->down)
@@ -155,6 +278,7 @@ void Input::apply(const Event& ev) {
         ui_->pointerUp(kMousePointer, mousePosition_);
     }
   } else if (const auto* t = std::get_if<TouchEvent>(&ev)) {
+    lastDevice_ = InputDevice::Touch;
     if (!ui_) return;
     switch (t->phase) {
       case TouchPhase::Began:
@@ -178,6 +302,10 @@ void Input::apply(const Event& ev) {
     for (ShortcutState& s : shortcutStates_)
       if (Button* button = s.pressed.get()) button->release(false);
     shortcutStates_.assign(bindings_.shortcuts.size(), {});
+    hiddenKeys_.clear();
+    hiddenPad_.clear();
+    navHeld_.clear();
+    stickX_ = stickY_ = 0;
     if (ui_) ui_->cancelAllPointers();
   }
 }
@@ -210,7 +338,7 @@ void Input::pressShortcut(std::size_t index) {
   if (!ui_ || index >= shortcutStates_.size()) return;
   for (const std::string& name : bindings_.shortcuts[index].buttons)
     for (Button* b : ui_->findButtons(name))
-      if (b->isInteractable()) {
+      if (b->isInteractable() && ui_->reachable(b->gameObject())) {
         shortcutStates_[index].pressed = b;
         b->press();
         return;
@@ -261,6 +389,7 @@ float mouseValue(MouseAxis axis, Vec2 delta) {
 }  // namespace
 
 float Input::getAxis(std::string_view name) const {
+  if (window()) return 0;
   float v = 0;
   for (const AxisSource& s : axisSources_)
     if (s.axis == name) v += s.value;
@@ -274,6 +403,7 @@ float Input::getAxis(std::string_view name) const {
 }
 
 float Input::getTouchAxis(std::string_view name) const {
+  if (window()) return 0;
   float v = 0;
   if (auto d = touchDeltas_.find(name); d != touchDeltas_.end()) v += d->second;
   auto it = bindings_.lookAxes.find(name);
@@ -288,6 +418,7 @@ float Input::getTouchAxis(std::string_view name) const {
 }
 
 bool Input::getButton(std::string_view name) const {
+  if (window()) return false;
   auto it = bindings_.buttons.find(name);
   if (it == bindings_.buttons.end()) return false;
   const ButtonBinding& b = it->second;
@@ -296,6 +427,7 @@ bool Input::getButton(std::string_view name) const {
 }
 
 bool Input::getButtonDown(std::string_view name) const {
+  if (window()) return false;
   auto it = bindings_.buttons.find(name);
   if (it == bindings_.buttons.end()) return false;
   const ButtonBinding& b = it->second;
@@ -304,6 +436,7 @@ bool Input::getButtonDown(std::string_view name) const {
 }
 
 bool Input::getButtonUp(std::string_view name) const {
+  if (window()) return false;
   auto it = bindings_.buttons.find(name);
   if (it == bindings_.buttons.end()) return false;
   const ButtonBinding& b = it->second;
@@ -337,6 +470,7 @@ void Input::addTouchDelta(std::string_view axis, float delta) {
 void registerInputComponents(ComponentRegistry& registry) {
   registry.add<Joystick>();
   registry.add<SwipePad>();
+  registry.add<KeyHint>();
 }
 
 }  // namespace nl

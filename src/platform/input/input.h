@@ -9,6 +9,13 @@
 // frame. Touches and (outside mouse-look) the left mouse button are handed to
 // the UI system as pointers; on-screen controls then feed their axes back.
 //
+// While a UI window is shown (UiSystem::topWindow) it takes the input: the
+// arrows, Tab, Enter, Space and Escape, and the d-pad, left stick, south and
+// east, move and press its mark; shortcuts reach only buttons inside it; the
+// virtual axes and buttons read 0, so neither look nor movement turns; keys
+// that go down under it stay hidden from getKey until they go up (unless the
+// window passes unused keys); and the mouse is a pointer even in mouse-look.
+//
 // Two axis channels, as the look code needs them:
 // - getAxis: the virtual-input manager. Movement and joystick-scheme look in
 //   [-1, 1]: keys, sticks, on-screen joysticks; plus mouse motion if bound.
@@ -33,8 +40,12 @@ class Button;
 class ComponentRegistry;
 class Time;
 class UiSystem;
+class UiWindow;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+/// Where the player's last input came from.
+enum class InputDevice { KeyboardMouse, Gamepad, Touch };
 
 class Input : public Subsystem {
  public:
@@ -51,8 +62,12 @@ class Input : public Subsystem {
   const InputBindings& bindings() const { return bindings_; }
   /// Mouse-look mode (relative mouse while playing): mouse motion feeds the
   /// look axes and the mouse is no UI pointer. Off: the mouse is a pointer.
+  /// A shown UI window turns it off for as long as it is shown.
   void setMouseLook(bool on);
-  bool mouseLook() const { return mouseLook_; }
+  /// Whether the mouse looks around now: asked for and no window shown.
+  bool mouseLook() const;
+  /// The device of the last press, move past the dead zone or touch.
+  InputDevice lastDevice() const { return lastDevice_; }
 
   // Raw events from the platform layer (or a test). Positions in window px.
   void onKey(std::string_view name, bool down);
@@ -69,8 +84,8 @@ class Input : public Subsystem {
   void beginFrame() override;
 
   // Keys by name (case-insensitive).
-  bool getKey(std::string_view name) const { return keys_.held(name); }
-  bool getKeyDown(std::string_view name) const { return keys_.down(name); }
+  bool getKey(std::string_view name) const { return keys_.held(name) && !hiddenKey(name); }
+  bool getKeyDown(std::string_view name) const { return keys_.down(name) && !hiddenKey(name); }
   bool getKeyUp(std::string_view name) const { return keys_.up(name); }
 
   Vec2 mousePosition() const { return mousePosition_; }
@@ -81,8 +96,12 @@ class Input : public Subsystem {
   bool getMouseButtonUp(int b) const { return mouse_.up(mouseName(b)); }
 
   float gamepadAxis(std::string_view name) const;
-  bool gamepadButton(std::string_view name) const { return pad_.held(name); }
-  bool gamepadButtonDown(std::string_view name) const { return pad_.down(name); }
+  bool gamepadButton(std::string_view name) const {
+    return pad_.held(name) && !hiddenPadButton(name);
+  }
+  bool gamepadButtonDown(std::string_view name) const {
+    return pad_.down(name) && !hiddenPadButton(name);
+  }
 
   // Virtual-input manager. Unknown names read 0 / false.
   float getAxis(std::string_view name) const;
@@ -157,11 +176,29 @@ class Input : public Subsystem {
   void pressShortcut(std::size_t index);
   void releaseShortcut(std::size_t index);
   float padValue(const AxisBinding& b) const;
+  /// The shown window that takes input, or null.
+  UiWindow* window() const;
+  /// A key or pad button changed: the top window's navigation, then shortcuts.
+  void buttonEvent(const std::string& name, bool pad, bool down);
+  /// A key or pad button went down under the top window; true when it used it.
+  bool navigate(UiWindow& w, const std::string& name, bool pad);
+  /// The left stick as arrow presses for the top window.
+  void navigateStick(const std::string& axis, float value);
+  void updateMouseLook();
+  bool hiddenKey(std::string_view name) const;
+  bool hiddenPadButton(std::string_view name) const;
 
   const Time* time_;
   UiSystem* ui_ = nullptr;
   InputBindings bindings_;
-  bool mouseLook_ = false;
+  bool mouseLookWanted_ = false;
+  bool mouseLook_ = false;  ///< In effect: wanted and no window shown.
+  InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+  /// Keys and pad buttons that went down under a window: hidden until released.
+  std::vector<std::string> hiddenKeys_, hiddenPad_;
+  /// Nav keys holding a submit or back press: released with their key.
+  std::vector<std::string> navHeld_;
+  int stickX_ = 0, stickY_ = 0;  ///< Left stick as a direction for the mark (-1, 0, 1).
   std::vector<Event> pending_;
   ButtonStates keys_, mouse_, pad_;
   std::map<std::string, float, std::less<>> padAxes_;

@@ -7,16 +7,22 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/flash_notice.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_window.h"
 
 namespace nl {
 
 namespace {
+
+// The mark's frame: this far outside the marked widget (canvas units).
+constexpr float kMarkMargin = 7;
+const Color kMarkColor{1.0f, 0.93f, 0.7f, 1};
 
 // Visits every shown object below (and including) `o` in draw order: an
 // object before its children, children in sibling order. One top-down pass
@@ -46,6 +52,7 @@ void UiSystem::addCanvas(Canvas& canvas) {
   for (const Registered& r : canvases_)
     if (r.canvas.get() == &canvas) return;
   canvases_.push_back({&canvas, nextOrder_++});
+  topDirty_ = true;
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {
@@ -53,6 +60,48 @@ void UiSystem::removeCanvas(Canvas& canvas) {
     Canvas* c = r.canvas.get();
     return !c || c == &canvas;
   });
+  topDirty_ = true;
+}
+
+void UiSystem::addWindow(UiWindow& window) {
+  for (const Ref<UiWindow>& w : windows_)
+    if (w.get() == &window) return;
+  windows_.push_back(&window);
+  topDirty_ = true;
+}
+
+void UiSystem::removeWindow(UiWindow& window) {
+  std::erase_if(windows_, [&](const Ref<UiWindow>& w) {
+    UiWindow* p = w.get();
+    return !p || p == &window;
+  });
+  topDirty_ = true;
+}
+
+UiWindow* UiSystem::topWindow() const {
+  if (windows_.empty()) return nullptr;
+  if (!topDirty_ && top_ && top_->isActiveAndEnabled()) return top_.get();
+  // Draw order decides: the last shown window met walking the canvases.
+  UiWindow* top = nullptr;
+  for (const Canvas* canvas : canvases())
+    walk(canvas->gameObject(), Rect{}, 1.0f, [&](const GameObject& o, const Rect&) {
+      for (UiWindow* w : o.getComponents<UiWindow>())
+        if (w->isActiveAndEnabled()) top = w;
+    });
+  top_ = top;
+  topDirty_ = false;
+  return top;
+}
+
+bool UiSystem::pausingWindowShown() const {
+  for (const Ref<UiWindow>& w : windows_)
+    if (const UiWindow* p = w.get(); p && p->pausesGame && p->isActiveAndEnabled()) return true;
+  return false;
+}
+
+bool UiSystem::reachable(const GameObject& o) const {
+  const UiWindow* top = topWindow();
+  return !top || top->contains(o);
 }
 
 std::vector<Canvas*> UiSystem::canvases() const {
@@ -123,7 +172,8 @@ void UiSystem::pointerDown(int id, Vec2 position) {
   if (pointers_.count(id)) pointerCancel(id);  // a lost release must not leave a finger stuck
   const Graphic* hit = hitTest(position);
   if (!hit) return;
-  Component* handler = handlerFor(*hit);
+  // Under a window a press swallows the finger, so nothing beneath is touched.
+  Component* handler = reachable(hit->gameObject()) ? handlerFor(*hit) : nullptr;
   Pointer& p = pointers_[id];
   p.handler = handler;
   p.pressPosition = position;
@@ -188,11 +238,23 @@ void UiSystem::label(const Rect& rect, std::string text, const LabelStyle& style
 
 const std::vector<DrawItem>& UiSystem::collectDrawList() {
   drawList_.clear();
+  UiWindow* top = topWindow();
+  const Component* mark = top ? top->marked() : nullptr;
   for (const Canvas* canvas : canvases()) {
     const float scale = canvas->scaleFactor(window_);
     const int sortOrder = canvas->sortOrder;
     walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, scale,
          [&](const GameObject& o, const Rect& rect) {
+           if (mark && &mark->gameObject() == &o) {
+             DrawItem frame;
+             const float m = kMarkMargin * scale;
+             frame.rect = Rect{rect.x - m, rect.y - m, rect.w + 2 * m, rect.h + 2 * m};
+             frame.color = kMarkColor;
+             frame.cornerRadius = 3 * m;
+             frame.sortOrder = sortOrder;
+             frame.source = mark;
+             drawList_.push_back(frame);
+           }
            const Button* button = nullptr;
            for (const auto& c : o.components()) {
              const auto* g = dynamic_cast<const Graphic*>(c.get());
@@ -236,6 +298,8 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add<Button>();
   registry.add<Slider>();
   registry.add<Toggle>();
+  registry.add<UiWindow>();
+  registry.add<FlashNotice>();
 }
 
 }  // namespace nl

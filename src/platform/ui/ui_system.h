@@ -27,6 +27,7 @@ class Canvas;
 class ComponentRegistry;
 class GameObject;
 class Graphic;
+class UiWindow;
 
 class UiSystem : public Subsystem {
  public:
@@ -60,6 +61,16 @@ class UiSystem : public Subsystem {
   bool pointerCaptured(int id) const { return pointers_.count(id) != 0; }
   /// The top-most graphic that takes hits at `position`, or null.
   const Graphic* hitTest(Vec2 position) const;
+
+  // Windows register themselves while shown (through services().ui).
+  void addWindow(UiWindow& window);
+  void removeWindow(UiWindow& window);
+  /// The shown window drawn on top, which takes input; null when none is shown.
+  UiWindow* topWindow() const;
+  /// Whether a shown window asks the level to stand still.
+  bool pausingWindowShown() const;
+  /// Whether input may reach `o`: no window is shown, or `o` is inside the top one.
+  bool reachable(const GameObject& o) const;
 
   /// Shown buttons (on shown canvases) whose object is named `name`, in draw order.
   std::vector<Button*> findButtons(std::string_view name) const;
@@ -102,6 +113,9 @@ class UiSystem : public Subsystem {
   };
   std::vector<Registered> canvases_;
   std::uint64_t nextOrder_ = 0;
+  std::vector<Ref<UiWindow>> windows_;
+  mutable Ref<UiWindow> top_;
+  mutable bool topDirty_ = true;
   std::map<int, Pointer> pointers_;
   std::vector<Label> labels_;
   std::vector<DrawItem> drawList_;

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/input/input.h"
 #include "platform/input/joystick.h"
+#include "platform/input/key_hint.h"
 #include "platform/input/swipe_pad.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_fixture.h"
+#include "platform/ui/ui_window.h"
 
 namespace nl {
 namespace {
@@ -346,6 +352,223 @@ TEST(InputMousePointer, ClicksUiOutsideMouseLookOnly) {
   s.input.setMouseLook(true);
   click();
   EXPECT_EQ(clicks, 1);
+}
+
+// --- windows -------------------------------------------------------------------
+
+// A HUD button and, over it, a window: a 2 x 2 grid of buttons (A B / C D), a
+// slider under them and a close button that is its back button.
+struct WindowScene : InputScene {
+  GameObject& root = canvas();
+  Button& hud = button("PickButton", root, {0, 0}, {1920, 1080});
+  GameObject& window = box("Window", root, {500, 100}, {900, 800});
+  UiWindow& w = window.addComponent<UiWindow>();
+  Button& a = button("A", window, {100, 100}, {200, 100});
+  Button& b = button("B", window, {500, 100}, {200, 100});
+  Button& c = button("C", window, {100, 300}, {200, 100});
+  Button& d = button("D", window, {500, 300}, {200, 100});
+  GameObject& sliderObject = box("Slider", window, {100, 500}, {600, 40});
+  Slider& slider = sliderObject.addComponent<Slider>();
+  Button& close = button("Close", window, {500, 650}, {200, 100});
+  std::map<const Button*, int> clicks;
+
+  WindowScene() {
+    w.backButton = &close;
+    for (Button* x : {&hud, &a, &b, &c, &d, &close})
+      x->addClickListener([this, x] { ++clicks[x]; });
+    slider.setMaxValue(40);
+    slider.setValue(20);
+  }
+  void key(const char* name) {
+    input.onKey(name, true);
+    frame();
+    input.onKey(name, false);
+    frame();
+  }
+  void pad(const char* name) {
+    input.onGamepadButton(name, true);
+    frame();
+    input.onGamepadButton(name, false);
+    frame();
+  }
+  std::string marked() { return w.marked() ? w.marked()->gameObject().name() : "none"; }
+};
+
+TEST(InputWindows, KeysAndPadMoveTheMarkAndPressIt) {
+  WindowScene s;
+  EXPECT_EQ(s.marked(), "A") << "the first widget in tree order";
+  struct Step {
+    const char* input;  ///< A key, or a pad button after "pad:".
+    const char* mark;   ///< Marked afterwards.
+  } const steps[] = {
+      {"right", "B"},       {"down", "D"},       {"left", "C"},
+      {"right", "D"},       {"right", "D"},  // nothing further right: the mark stays
+      {"down", "Slider"},   {"down", "Close"},   {"tab", "A"},  // Tab wraps round
+      {"pad:dpright", "B"}, {"pad:dpdown", "D"}, {"pad:dpup", "B"},
+  };
+  for (const Step& st : steps) {
+    const std::string in = st.input;
+    if (in.starts_with("pad:"))
+      s.pad(in.substr(4).c_str());
+    else
+      s.key(st.input);
+    EXPECT_EQ(s.marked(), st.mark) << "after " << st.input;
+  }
+  s.input.onKey("left shift", true);
+  s.key("tab");
+  s.input.onKey("left shift", false);
+  EXPECT_EQ(s.marked(), "A") << "Shift+Tab goes back";
+
+  // The left stick moves once per push, not once per frame.
+  for (float v : {0.7f, 0.9f, 1.0f}) {
+    s.input.onGamepadAxis("leftx", v);
+    s.frame();
+  }
+  EXPECT_EQ(s.marked(), "B");
+  s.input.onGamepadAxis("leftx", 0);
+  s.frame();
+
+  // Enter, Space and south press the marked button; the click comes on release.
+  s.input.onKey("return", true);
+  s.frame();
+  EXPECT_TRUE(s.b.isPressed());
+  EXPECT_EQ(s.clicks[&s.b], 0);
+  s.input.onKey("return", false);
+  s.frame();
+  EXPECT_EQ(s.clicks[&s.b], 1);
+  s.key("space");
+  s.pad("south");
+  EXPECT_EQ(s.clicks[&s.b], 3);
+
+  // A marked slider takes left and right as steps of a twentieth of its range.
+  s.key("down");
+  s.key("down");
+  ASSERT_EQ(s.marked(), "Slider");
+  s.key("right");
+  EXPECT_FLOAT_EQ(s.slider.value(), 22);
+  s.pad("dpleft");
+  s.pad("dpleft");
+  EXPECT_FLOAT_EQ(s.slider.value(), 18);
+
+  // Escape and east press the back button, wherever the mark is.
+  s.key("escape");
+  s.pad("east");
+  EXPECT_EQ(s.clicks[&s.close], 2);
+  EXPECT_EQ(s.clicks[&s.hud], 0);
+
+  // A hidden or disabled widget gives up the mark.
+  s.key("up");
+  s.key("up");
+  s.key("right");
+  ASSERT_EQ(s.marked(), "B");
+  s.b.setInteractable(false);
+  EXPECT_EQ(s.marked(), "A");
+  s.key("right");
+  EXPECT_EQ(s.marked(), "D") << "the disabled B is passed over";
+}
+
+TEST(InputWindows, NothingUnderAWindowHearsInput) {
+  WindowScene s;
+  s.input.setMouseLook(true);
+  EXPECT_FALSE(s.input.mouseLook()) << "a shown window gives the mouse back";
+
+  s.input.onKey("d", true);
+  s.input.onKey("e", true);
+  s.input.onGamepadAxis("leftx", 1);
+  s.input.onMouseMove({250, 250}, {0, 0});  // over the HUD button, outside the window
+  s.input.onMouseButton(0, true);
+  s.input.onMouseButton(0, false);
+  s.frame();
+  EXPECT_EQ(s.input.getAxis("Horizontal"), 0) << "movement stands still";
+  EXPECT_FALSE(s.input.getKey("e")) << "a key the window does not use reaches nothing";
+  EXPECT_FALSE(s.hud.isPressed()) << "the shortcut reaches only the window's buttons";
+  EXPECT_EQ(s.clicks[&s.hud], 0) << "a click outside the window reaches nothing";
+
+  // Closed while the keys are still held: they stay unheard until released,
+  // so the back key that closed a window does not also act under it.
+  s.window.setActive(false);
+  s.frame();
+  EXPECT_TRUE(s.input.mouseLook());
+  EXPECT_FALSE(s.input.getKey("e"));
+  EXPECT_GT(s.input.getAxis("Horizontal"), 0) << "the axes come back at once";
+  s.input.onKey("e", false);
+  s.input.onKey("d", false);
+  s.frame();
+  s.input.setMouseLook(false);
+  s.key("e");
+  EXPECT_EQ(s.clicks[&s.hud], 1);
+  s.input.onMouseButton(0, true);
+  s.input.onMouseButton(0, false);
+  s.frame();
+  EXPECT_EQ(s.clicks[&s.hud], 2);
+
+  // A window that passes unused keys lets them through, but still not to shortcuts.
+  s.window.setActive(true);
+  s.w.passUnusedKeys = true;
+  s.input.onKey("e", true);
+  s.frame();
+  EXPECT_TRUE(s.input.getKey("e"));
+  EXPECT_FALSE(s.hud.isPressed());
+}
+
+TEST(InputWindows, TheWindowDrawnOnTopTakesInput) {
+  WindowScene s;
+  GameObject& second = s.box("Second", s.root, {0, 0}, {400, 400});
+  UiWindow& w2 = second.addComponent<UiWindow>();
+  Button& only = s.button("Only", second, {50, 50}, {200, 100});
+  EXPECT_EQ(s.ui.topWindow(), &w2) << "the later sibling draws on top";
+  s.key("return");
+  EXPECT_TRUE(s.clicks.empty());
+  EXPECT_FALSE(only.isPressed());
+  s.key("escape");
+  EXPECT_EQ(s.clicks[&s.close], 0) << "the window under it hears no back key";
+
+  GameObject& overlay = s.canvas("Overlay", 10);
+  GameObject& panel = s.box("Panel", overlay, {0, 0}, {1920, 1080});
+  panel.addComponent<UiWindow>();
+  EXPECT_EQ(s.ui.topWindow(), panel.getComponent<UiWindow>()) << "a higher canvas beats both";
+  panel.setActive(false);
+  second.setActive(false);
+  EXPECT_EQ(s.ui.topWindow(), &s.w);
+  EXPECT_FALSE(s.ui.pausingWindowShown());
+  s.w.pausesGame = true;
+  EXPECT_TRUE(s.ui.pausingWindowShown());
+}
+
+// A button's key label follows the device used last: the key, the gamepad
+// button, nothing for touch.
+TEST(InputWindows, KeyHintFollowsTheLastDevice) {
+  InputScene s;
+  GameObject& o = s.scene->createObject("KeyLabel");
+  Text& text = o.addComponent<Text>();
+  KeyHint& hint = o.addComponent<KeyHint>();
+  hint.keys = "Esc";
+  hint.pad = "START";
+  struct Step {
+    std::function<void()> input;
+    InputDevice device;
+    const char* text;
+  } const steps[] = {
+      {[] {}, InputDevice::KeyboardMouse, "Esc"},
+      {[&] { s.input.onGamepadButton("south", true); }, InputDevice::Gamepad, "START"},
+      {[&] {
+         s.input.onMouseMove({10, 10}, {4, 0});
+       },
+       InputDevice::KeyboardMouse, "Esc"},
+      {[&] { s.input.onGamepadAxis("leftx", 0.1f); }, InputDevice::KeyboardMouse, "Esc"},
+      {[&] { s.input.onGamepadAxis("leftx", 0.9f); }, InputDevice::Gamepad, "START"},
+      {[&] {
+         s.input.onTouch(3, TouchPhase::Began, {5, 5});
+       },
+       InputDevice::Touch, ""},
+      {[&] { s.input.onKey("w", true); }, InputDevice::KeyboardMouse, "Esc"},
+  };
+  for (const Step& st : steps) {
+    st.input();
+    s.frame();
+    EXPECT_EQ(s.input.lastDevice(), st.device) << st.text;
+    EXPECT_EQ(text.text, st.text);
+  }
 }
 
 // --- config file -------------------------------------------------------------------

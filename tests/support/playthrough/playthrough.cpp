@@ -255,6 +255,32 @@ bool Playthrough::click(std::string_view buttonName) {
   return press(buttonName) && release(buttonName, true);
 }
 
+void Playthrough::tapKey(std::string_view key) {
+  input_->onKey(key, true);
+  frames(1);
+  input_->onKey(key, false);
+  frames(1);
+}
+
+void Playthrough::tapPad(std::string_view button) {
+  input_->onGamepadButton(button, true);
+  frames(1);
+  input_->onGamepadButton(button, false);
+  frames(1);
+}
+
+bool Playthrough::mouseClick(std::string_view buttonName) {
+  const std::vector<Button*> shown = ui_->findButtons(buttonName);
+  if (shown.empty()) return false;
+  const Vec2 at = ui_->rectOf(shown.front()->gameObject()).center();
+  input_->onMouseMove(at, at - input_->mousePosition());
+  input_->onMouseButton(0, true);
+  frames(1);
+  input_->onMouseButton(0, false);
+  frames(1);
+  return true;
+}
+
 void Playthrough::lookAt(const Vec3& worldPoint) {
   FirstPersonController* p = player();
   if (!p || !p->m_PlayerCamera) return;

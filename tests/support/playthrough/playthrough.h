@@ -97,6 +97,15 @@ class Playthrough {
   bool release(std::string_view buttonName, bool click = true);
   /// Press and release at once.
   bool click(std::string_view buttonName);
+  // Real devices, through Input as the window's event pump feeds it; each
+  // runs the frames the press and the release take.
+  /// Key down, a frame, key up, a frame.
+  void tapKey(std::string_view key);
+  /// Gamepad button down, a frame, up, a frame.
+  void tapPad(std::string_view button);
+  /// Moves the mouse to the middle of the shown button of that object name and
+  /// clicks the left button there. False when no such button is shown.
+  bool mouseClick(std::string_view buttonName);
   /// Turns the player's body (yaw) and camera (pitch) to look at a world point.
   void lookAt(const Vec3& worldPoint);
 
