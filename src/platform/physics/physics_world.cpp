@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -94,9 +95,16 @@ bool samePose(const btTransform& x, const btTransform& y) {
          x.getBasis()[1] == y.getBasis()[1] && x.getBasis()[2] == y.getBasis()[2];
 }
 
-// Closest distance of two convex shapes (negative when they overlap), margins included.
-btScalar convexDistance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
-                        const btTransform& tb) {
+// Whether two convex shapes overlap, margins included. Plain GJK on the
+// shapes' cores answers almost every case; the depth is never needed.
+bool convexTouch(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                 const btTransform& tb) {
+  btGjkEpaSolver2::sResults r;
+  const btVector3 guess = tb.getOrigin() - ta.getOrigin();
+  if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, r))
+    return r.distance <= a.getMargin() + b.getMargin();
+  if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  // GJK gave up (a degenerate case): the full pair detector decides.
   btVoronoiSimplexSolver simplex;
   btGjkEpaPenetrationDepthSolver epa;
   btGjkPairDetector gjk(&a, &b, &simplex, &epa);
@@ -105,7 +113,7 @@ btScalar convexDistance(const btConvexShape& a, const btTransform& ta, const btC
   in.m_transformB = tb;
   btPointCollector out;
   gjk.getClosestPoints(in, out, nullptr);
-  return out.m_hasResult ? out.m_distance : BT_LARGE_FLOAT;
+  return out.m_hasResult && out.m_distance <= 0;
 }
 
 // Whether two shapes meet; false with `unsure` set when a side is neither
@@ -123,8 +131,8 @@ bool shapesMeet(const btCollisionShape& a, const btTransform& ta, const btCollis
     unsure = true;
     return false;
   }
-  return convexDistance(static_cast<const btConvexShape&>(a), ta,
-                        static_cast<const btConvexShape&>(b), tb) <= 0;
+  return convexTouch(static_cast<const btConvexShape&>(a), ta, static_cast<const btConvexShape&>(b),
+                     tb);
 }
 
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
