@@ -1,6 +1,7 @@
 #include "enemy/enemy_control.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_clip.h"
@@ -15,6 +16,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/store/key_value_store.h"
 #include "player/first_person_controller.h"
 #include "prefs/prefs.h"
 
@@ -46,6 +48,10 @@ void EnemyControl::start() {
     playerTransform = &p->transform();
   }
   footstepSource = gameObject().getComponent<AudioSource>();
+  // A player who turned the effects down must not hear the first patrol at
+  // the scene's volume; with nothing stored the first pause still decides.
+  if (footstepSource && services().store && services().store->hasKey(prefs::kVolume.name))
+    footstepSource->setVolume(prefs::get(services(), prefs::kVolume));
   agent = gameObject().getComponent<NavMeshAgent>();
   animator = gameObject().getComponent<Animator>();
   catchDistance = kCatchDistance;
@@ -124,6 +130,18 @@ bool EnemyControl::hitsPlayer(const RaycastHit& hit) const {
   return &seen == playerTransform || seen.isChildOf(*playerTransform);
 }
 
+// Trigger volumes (door leaves, zones, beds, floor volumes) are no walls:
+// the eye stops at solid geometry or at the player's own sight volume, which
+// is a trigger so that it stops nothing else. This holds whatever the
+// project's default for casts and triggers is.
+std::optional<RaycastHit> EnemyControl::firstSeen(const Vec3& eye, const Vec3& direction) const {
+  for (const RaycastHit& hit :
+       physics_->raycastAll(eye, direction, sightDistance, sightMask_, TriggerMode::Hit)) {
+    if (!hit.collider->isTrigger || hitsPlayer(hit)) return hit;
+  }
+  return std::nullopt;
+}
+
 void EnemyControl::LookAndChase() {
   const Vec3 position = transform().position();
   const Vec3 playerPosition = playerTransform->position();
@@ -133,8 +151,7 @@ void EnemyControl::LookAndChase() {
   // A player at the enemy's own position gives no direction to look in:
   // the frame counts as one without a hit.
   if (glm::dot(toPlayer, toPlayer) <= 0) return;
-  const auto hit =
-      physics_->raycast(position + Vec3(0, kEyeHeight, 0), toPlayer, sightDistance, sightMask_);
+  const std::optional<RaycastHit> hit = firstSeen(position + Vec3(0, kEyeHeight, 0), toPlayer);
   if (!hit || player->m_GhostMode) return;
 
   const bool sighted =

@@ -11,6 +11,7 @@
 // controller.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/math.h"
 #include "platform/core/sequence.h"
+#include "platform/physics/physics_types.h"
 
 namespace nl {
 
@@ -31,7 +33,6 @@ class GameObject;
 class NavMeshAgent;
 class PhysicsWorld;
 class Transform;
-struct RaycastHit;
 
 class EnemyControl : public Component {
  public:
@@ -107,6 +108,8 @@ class EnemyControl : public Component {
   /// object or a part of it.
   bool hitsPlayer(const RaycastHit& hit) const;
   float sightAngle(const Vec3& toPlayer) const;
+  /// The first thing the eye ray meets that can hide the player, or the player.
+  std::optional<RaycastHit> firstSeen(const Vec3& eye, const Vec3& direction) const;
 
   PhysicsWorld* physics_ = nullptr;
   LayerMask sightMask_;

@@ -59,16 +59,19 @@ void FirstPersonController::ProbePickable() {
   if (!world || !pick) return;
   const auto hit = world->raycast(m_LookRay.origin, m_LookRay.direction, kPickReach, LayerMask{},
                                   TriggerMode::Ignore);
-  if (!hit) {
-    m_LookHit = RaycastHit{};
+  m_LookHit = hit ? *hit : RaycastHit{};
+  if (m_IsHolding) return;
+  // The button stands for what is in view: looking away (to a wall, a door
+  // or the sky) drops the candidate, so the use key never takes an object
+  // the player no longer sees.
+  if (!hit || !hit->gameObject().compareTag("Pick")) {
+    m_PickedObject = nullptr;
     setShown(pick, false);
+    pick->removeAllClickListeners();
+    m_PickListenerAdded = false;
     return;
   }
-  m_LookHit = *hit;
-  // Looking away to a wall keeps the last candidate and its button, so a
-  // click still takes the object last looked at.
   GameObject& target = hit->gameObject();
-  if (!target.compareTag("Pick") || m_IsHolding) return;
   m_PickedObject = &target;
   setShown(pick, true);
   if (!m_PickListenerAdded) {

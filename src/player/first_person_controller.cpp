@@ -118,6 +118,7 @@ void FirstPersonController::start() {
   m_GhostMode = false;
   m_IsChased = false;
   m_LevelNumber = parseLevelNumber(scene().name());
+  levelStartTime_ = time().time();
 
   GameObject* canvas = scene().find("Canvas");
   m_UiController = canvas ? canvas->getComponent<UIController>() : nullptr;

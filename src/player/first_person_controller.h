@@ -204,7 +204,8 @@ class FirstPersonController : public Component {
   Sequence ChargeThrowSequence();
 
   SequenceHandle jumpBobRoutine_;
-  Vec3 pushVelocity_{0};  ///< Capsule velocity as the current move began (m/s).
+  double levelStartTime_ = 0;  ///< Game time of the level's first frame (s), for the outcome log.
+  Vec3 pushVelocity_{0};       ///< Capsule velocity as the current move began (m/s).
 
   // Level outcome (first_person_outcome.cpp).
   Sequence WinWindowSequence();

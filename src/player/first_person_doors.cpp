@@ -44,10 +44,15 @@ void FirstPersonController::ProbeDoor() {
                          LayerMask::only(layers->layerOf(kDoorProbeLayer)), TriggerMode::Hit);
   }
   if (hit) m_LookHit = *hit;
-  if (hit && hit->gameObject().compareTag("Door")) {
-    // The tagged collider may hang below the door's hinge; the door is on it or above.
-    m_TargetDoor = hit->gameObject().getComponentInParent<DoorContrScript>();
-    if (m_TargetDoor && m_TargetDoor->isUsable) show(doorButton, true);
+  // The tagged collider may hang below the door's hinge; the door is on it or above.
+  DoorContrScript* door = hit && hit->gameObject().compareTag("Door")
+                              ? hit->gameObject().getComponentInParent<DoorContrScript>()
+                              : nullptr;
+  // A locked door counts as no door at all: were the button kept from a
+  // usable door looked at just before, it would open the locked one.
+  if (door && door->isUsable) {
+    m_TargetDoor = door;
+    show(doorButton, true);
     if (!m_DoorListenerAdded && m_DoorButton) {
       m_DoorButton->addClickListener([this] { ControlDoor(); });
       m_DoorListenerAdded = true;
@@ -61,7 +66,7 @@ void FirstPersonController::ProbeDoor() {
 }
 
 void FirstPersonController::ControlDoor() {
-  if (m_TargetDoor) {
+  if (m_TargetDoor && m_TargetDoor->isUsable) {
     if (m_TargetDoor->isOpen)
       m_TargetDoor->CloseDoor();
     else
@@ -77,7 +82,10 @@ void FirstPersonController::ProbeLock() {
   std::optional<RaycastHit> hit;
   if (world) {
     const LayerMask mask{~m_LockRayIgnoreMask.bits};
-    hit = world->raycast(m_LookRay.origin, m_LookRay.direction, kLockReach, mask);
+    // The lock hangs inside the enemy's door zone, a trigger: only solid
+    // things may stand between the eye and the lock.
+    hit = world->raycast(m_LookRay.origin, m_LookRay.direction, kLockReach, mask,
+                         TriggerMode::Ignore);
   }
   if (hit) m_LookHit = *hit;
   if (hit && hit->gameObject().compareTag("Lock")) {

@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "player/first_person_controller.h"
 #include "player/level_outcome.h"
 #include "prefs/prefs.h"
@@ -52,6 +53,9 @@ void FirstPersonController::HomeRule() {
 // No guard against a second call: each one records again under the same
 // condition and starts another window sequence, which only shows the window.
 void FirstPersonController::WinGame() {
+  // One line per level played, so a bug report tells how it ended.
+  if (!m_LevelWon)
+    log::info("level {} won after {:.1f} s", m_LevelNumber, time().time() - levelStartTime_);
   m_LevelWon = true;
   const std::int32_t completed = prefs::get(services(), prefs::kCompletedLevels);
   if (completed < m_LevelNumber) prefs::set(services(), prefs::kCompletedLevels, m_LevelNumber);
@@ -64,10 +68,18 @@ void FirstPersonController::GameOver() {
 
 Sequence FirstPersonController::WinWindowSequence() {
   co_await WaitSeconds{levelWinRule(m_LevelNumber).windowDelay};
-  if (m_UiController) show(m_UiController->winWindow, true);
+  if (!m_UiController) co_return;
+  // The win sting is an effect: it follows the effects volume, 0 included.
+  if (GameObject* w = m_UiController->winWindow)
+    if (auto* sting = w->getComponent<AudioSource>())
+      sting->setVolume(prefs::get(services(), prefs::kVolume));
+  show(m_UiController->winWindow, true);
 }
 
 Sequence FirstPersonController::CaughtSequence() {
+  if (!m_IsCaught)
+    log::info("player caught in level {} after {:.1f} s", m_LevelNumber,
+              time().time() - levelStartTime_);
   m_IsCaught = true;
   if (UIController* ui = m_UiController) {
     for (GameObject* o : {ui->hudElement4, ui->hudElement5, ui->hudElement6, ui->hudElement7,

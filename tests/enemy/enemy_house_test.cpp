@@ -16,7 +16,7 @@ TEST_F(EnemyWorld, TestHousePatrolSightAndCatch) {
   play.frames(1);
   p->m_GhostMode = true;  // the set-up cleared it: patrol undisturbed for now
   const Vec3 from = enemyAt();
-  play.seconds(6);
+  play.seconds(8);  // past the longest pause at its first patrol point
   EXPECT_GT(glm::distance(enemyAt(), from), 1.0f) << "it patrols";
   EXPECT_TRUE(agent().isOnNavMesh());
 

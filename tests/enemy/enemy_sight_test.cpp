@@ -2,6 +2,8 @@
 // passes through, frames on which the ray meets nothing, and the player
 // states that make it look away.
 
+#include <cctype>
+
 #include "enemy_world.h"
 
 namespace nl::enemy_test {
@@ -82,6 +84,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnemySightLayers,
                                            LayerCase{"FloorColidersLayer", false},
                                            LayerCase{"Default", true},
                                            LayerCase{"DoorMainLayer", true}));
+
+/// The enemy at 0 facing +z, the player 8 m ahead, and between them at 4 m
+/// one thing the house is dressed with.
+struct BetweenCase {
+  const char* what;
+  std::string toml;
+  bool blocks;
+};
+
+void PrintTo(const BetweenCase& c, std::ostream* os) {
+  *os << c.what << (c.blocks ? " blocks" : " lets through");
+}
+
+std::string prefabAt(const char* prefab, float z, float yaw = 0) {
+  return std::string("\n[[object]]\nname = \"Thing\"\nprefab = \"") + prefab +
+         "\"\nposition = " + vec({0, 0, z}) + "\nrotation = " + vec({0, yaw, 0}) + "\n";
+}
+
+std::string triggerBox(const char* layer, float z) {
+  return wall("Zone", layer, {0, 1, z}, {2, 2, 2}) + "  isTrigger = true\n";
+}
+
+class EnemySightBetween : public EnemyWorld, public ::testing::WithParamInterface<BetweenCase> {};
+
+// Sight stops at solid geometry and at the player's own sight volume only:
+// a closed door, locked or not, and the zones a player stands in or walks
+// past never hide the player, whatever their layer.
+TEST_P(EnemySightBetween, OnlySolidThingsHideThePlayer) {
+  const BetweenCase& c = GetParam();
+  start({0, 8}, enemy(0, 0) + c.toml);
+  play.frames(1);
+  EXPECT_EQ(e->isAlerted, !c.blocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnemySightBetween,
+    ::testing::Values(
+        BetweenCase{"closed door", prefabAt("door", 4), false},
+        BetweenCase{"closed locked door", prefabAt("locked_door", 4, 180), false},
+        BetweenCase{"home zone", prefabAt("home", 4), false},
+        BetweenCase{"activate zone", prefabAt("activate_zone", 4), false},
+        BetweenCase{"bed zone", prefabAt("bed", 4), false},
+        BetweenCase{"trigger on Default", triggerBox("Default", 4), false},
+        BetweenCase{"trigger on DoorMainLayer", triggerBox("DoorMainLayer", 4), false},
+        BetweenCase{"solid wall", wall("Wall", "Default", {0, 1.5f, 4}, {3, 3, 0.2f}), true}),
+    [](const ::testing::TestParamInfo<BetweenCase>& i) {
+      std::string name;
+      for (const char ch : std::string(i.param.what)) name += std::isalnum(ch) ? ch : '_';
+      return name;
+    });
+
+// The player standing inside a zone 6 m ahead is seen all the same.
+TEST_F(EnemyWorld, PlayerInsideAZoneIsSeen) {
+  start({0, 6}, enemy(0, 0) + prefabAt("home", 6));
+  play.frames(1);
+  EXPECT_TRUE(e->isAlerted);
+}
 
 // Beyond the ray's length nothing is hit: the frame changes nothing, so a
 // chase that has lost the player keeps running at the last position, at

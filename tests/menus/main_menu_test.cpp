@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -247,9 +248,16 @@ TEST_F(MainMenuTest, StorePagesAndQuit) {
   UrlOpener recorder({"sh", "-c", "printf '%s\\n' \"$1\" >> " + out.string(), "sh"});
   play.services().urls = &recorder;
   open("MainMenu");
+  // Each opener finishes before the next click, so the file's order is the clicks' order;
+  // the wait is bounded in wall time because a loaded machine starts processes slowly.
+  const auto waitForOpeners = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (recorder.running() > 0 && std::chrono::steady_clock::now() < until) play.frames(1);
+  };
   ASSERT_TRUE(play.click("RateButton"));
+  waitForOpeners();
   ASSERT_TRUE(play.click("MoreGamesButton"));
-  for (int i = 0; i < 200 && recorder.running() > 0; ++i) play.frames(1);
+  waitForOpeners();
   std::ifstream in(out);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);

@@ -114,9 +114,10 @@ TEST_F(CarryTest, TriggerBetweenCameraAndObjectDoesNotBlock) {
   EXPECT_EQ(p->m_PickedObject, play.find("Target"));
 }
 
-// A wall within reach keeps the button and the candidate; open air hides the
-// button; the listener is added once however long the player looks.
-TEST_F(CarryTest, LookingAwayToAWallKeepsTheLastCandidate) {
+// The button stands for what is in view: looking away to a wall drops the
+// candidate, so the use key takes nothing; the listener is added once
+// however long the player looks.
+TEST_F(CarryTest, LookingAwayDropsTheCandidate) {
   ASSERT_NO_FATAL_FAILURE(start(placed("Ball", "ball", Vec3(0, 0.12f, 1.6f)) +
                                 rooms::box("Wall", -1.8f, 1.5f, 0, 0.2f, 3, 4)));
   Button& pick = *p->m_UiController->pickButton;
@@ -128,9 +129,18 @@ TEST_F(CarryTest, LookingAwayToAWallKeepsTheLastCandidate) {
 
   play.lookAt(Vec3(-1.7f, 1.6f, 0));
   play.frames(3);
-  EXPECT_TRUE(pickButton().activeSelf()) << "a wall is no reason to hide the button";
-  EXPECT_EQ(p->m_PickedObject, play.find("Ball"));
+  EXPECT_FALSE(pickButton().activeSelf()) << "the ball is out of view";
+  EXPECT_EQ(p->m_PickedObject, nullptr);
+  EXPECT_EQ(pick.clickListenerCount(), 0u);
+  play.keyDown("e");
+  play.frames(1);
+  play.keyUp("e");
+  play.frames(1);
+  EXPECT_FALSE(p->m_IsHolding) << "the use key takes nothing out of view";
 
+  play.lookAt(play.find("Ball")->transform().position());
+  play.frames(2);
+  ASSERT_TRUE(pickButton().activeSelf());
   ASSERT_TRUE(play.click("PickButton"));
   EXPECT_TRUE(p->m_IsHolding);
   EXPECT_EQ(play.find("Ball")->transform().parent(), &camera());

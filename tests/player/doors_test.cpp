@@ -105,9 +105,36 @@ TEST_F(DoorTest, LockedDoorOffersNoButton) {
   ASSERT_NO_FATAL_FAILURE(start(room() + playerAt(0, 0) + placed("locked_door", 0, 0, 2, 180)));
   auto* script = play.find("LockedDoor")->getComponent<DoorContrScript>();
   EXPECT_FALSE(script->isUsable);
-  EXPECT_EQ(p->m_TargetDoor, script) << "targeted, but not offered";
+  EXPECT_EQ(p->m_TargetDoor, nullptr) << "a locked door is no target";
   EXPECT_FALSE(shown(doorButton(p)));
   EXPECT_FALSE(shown(lockButton(p)));
+  p->ControlDoor();
+  EXPECT_FALSE(script->isOpen);
+}
+
+// Turning straight from a usable door to a locked one hides the button, so
+// neither a click nor the use key can open the locked door.
+TEST_F(DoorTest, TurningToALockedDoorDropsTheButton) {
+  ASSERT_NO_FATAL_FAILURE(start(room() + playerAt(0, 0) + placed("door", -1, 0, 1.6f, 0) +
+                                placed("locked_door", 1, 0, 1.6f, 180)));
+  auto* usable = play.find("Door")->getComponent<DoorContrScript>();
+  auto* locked = play.find("LockedDoor")->getComponent<DoorContrScript>();
+  play.lookAt(Vec3(-1, 1.2f, 1.6f));
+  play.frames(1);
+  ASSERT_TRUE(shown(doorButton(p)));
+  ASSERT_EQ(p->m_TargetDoor, usable);
+
+  play.lookAt(Vec3(1, 1.2f, 1.6f));
+  play.frames(1);
+  EXPECT_FALSE(shown(doorButton(p)));
+  EXPECT_EQ(p->m_TargetDoor, nullptr);
+  EXPECT_FALSE(play.click("DoorButton"));
+  play.keyDown("e");
+  play.frames(1);
+  play.keyUp("e");
+  play.frames(1);
+  EXPECT_FALSE(locked->isOpen);
+  EXPECT_FALSE(usable->isOpen);
 }
 
 // Without the key the lock offers nothing; with it, the lock opens: the door

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "level_ui/ui_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/house/house_builder.h"
 #include "platform/store/key_value_store.h"
@@ -183,6 +187,28 @@ TEST_F(OutcomeTest, WinningTwiceIsHarmless) {
   play.seconds(2.5f);
   EXPECT_TRUE(winShown());
   EXPECT_EQ(completed(), 6);
+}
+
+// A bug report tells how a level ended: one info line for the win and one
+// for the catch, with the level and the game time since it started.
+TEST_F(OutcomeTest, OutcomeIsLoggedOnce) {
+  std::vector<std::string> lines;
+  log::Listener listen([&](log::Level level, std::string_view line) {
+    if (level == log::Level::Info) lines.emplace_back(line);
+  });
+  startRoom(6);
+  play.seconds(2);
+  p->GameOver();
+  p->GameOver();
+  p->WinGame();
+  p->WinGame();
+  play.frames(1);
+  const auto count = [&](std::string_view prefix) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.starts_with(prefix); });
+  };
+  EXPECT_EQ(count("player caught in level 6 after 2."), 1);
+  EXPECT_EQ(count("level 6 won after 2."), 1);
 }
 
 // The window is heard as it appears, not at level start; its next-level

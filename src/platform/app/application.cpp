@@ -133,6 +133,15 @@ std::optional<int> Application::start() {
   sv.urls = s_->urls.get();
   sv.app = this;
 
+  if (!options_.audioFile.empty()) {
+    std::string err;
+    auto recorder = createOpenAlFileBackend(options_.audioFile, err);
+    if (!recorder) {
+      std::cerr << "nightlatch: --audio-file: " << err << "\n";
+      return 1;
+    }
+    s_->audio->setBackend(std::move(recorder));
+  }
   if (!options_.headless)
     if (auto code = openWindow()) return code;
   registerPlatformComponents(e.registry());
@@ -192,7 +201,8 @@ std::string Application::configureServices() {
   s_->input->setUi(s_->ui.get());
   s_->input->setBindings(std::move(input.bindings));
   s_->physics = std::make_unique<PhysicsWorld>(physics.settings);
-  // Headless runs never open an audio device: the null back end keeps the state.
+  // Headless runs never open an audio device: the null back end keeps the
+  // state, unless the sound is recorded into a file (start).
   s_->audio = std::make_unique<AudioSystem>(e.time());
   // Sound clips are rendered only where they can be heard, once, into the
   // cache beside the navigation meshes'.
@@ -241,7 +251,7 @@ std::optional<int> Application::openWindow() {
   }
   s_->renderer = std::move(r.renderer);
   s_->engine->services().renderer = s_->renderer.get();
-  s_->audio->setBackend(createOpenAlBackendOrNull());
+  if (options_.audioFile.empty()) s_->audio->setBackend(createOpenAlBackendOrNull());
   s_->ui->setWindowSize(Vec2(s_->window->width(), s_->window->height()));
   log::info("window {}x{} on {}", s_->window->width(), s_->window->height(),
             s_->window->glRenderer());

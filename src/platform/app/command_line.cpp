@@ -11,7 +11,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
   app.set_version_flag("--version", std::string("nightlatch ") + NL_VERSION);
   std::string dataDir;
   app.add_option("--scene", out.scene, "Scene to start in (default: the first of the build list)");
-  app.add_flag("--headless", out.headless, "Run without a window or sound (tests, bots)");
+  app.add_flag("--headless", out.headless,
+               "Run without a window (tests, bots); silent unless --audio-file is given");
   app.add_option("--frames", out.frames, "Frames to run, then exit")->check(CLI::NonNegativeNumber);
   app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE");
   app.add_option("--data-dir", dataDir, "Folder for settings, progress and the log");
@@ -23,6 +24,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
   app.add_option("--width", out.width, "Window width")->check(CLI::Range(320, 16384));
   app.add_option("--height", out.height, "Window height")->check(CLI::Range(240, 16384));
   app.add_flag("--stats", out.stats, "Print frame-time figures at exit");
+  app.add_option("--audio-file", out.audioFile,
+                 "Mix the game's sound into this WAV file instead of a sound device");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

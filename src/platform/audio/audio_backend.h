@@ -50,6 +50,10 @@ class AudioBackend {
   /// list have ended.
   virtual void render(const AudioListenerState& listener,
                       const std::vector<AudioVoice>& voices) = 0;
+  /// Called after `render` with the unscaled time the frame covered (s). A
+  /// device mixes on its own clock and ignores it; a recorder mixes exactly
+  /// that much sound, so a recording keeps time with the game, not the wall.
+  virtual void advance(float /*seconds*/) {}
   virtual std::string name() const = 0;
 };
 
@@ -86,5 +90,16 @@ class NullAudioBackend : public AudioBackend {
 
 /// The OpenAL Soft back end, or null (with `error` set) when no device opens.
 std::unique_ptr<AudioBackend> createOpenAlBackend(std::string& error);
+
+/// OpenAL Soft mixing into a WAV file instead of a device (16-bit stereo,
+/// 44.1 kHz, no HRTF): each frame adds exactly the frame's time of sound, so
+/// a run at any speed, headless or not, records what a player would hear.
+/// No sound card is needed. Null (with `error` naming the file and the
+/// reason) when the file cannot be written or OpenAL refuses the mixer. The
+/// file is complete once the back end is destroyed.
+std::unique_ptr<AudioBackend> createOpenAlFileBackend(const std::string& path, std::string& error);
+
+/// Sample rate of the recordings `createOpenAlFileBackend` writes (Hz).
+inline constexpr int kRecordingRate = 44100;
 
 }  // namespace nl

@@ -60,6 +60,7 @@ void AudioSystem::afterLateUpdate(float /*scaledDt*/) {
     s->collectVoices(voices_);
   }
   backend_->render(listener_, voices_);
+  backend_->advance(dt);
 }
 
 std::unique_ptr<AudioBackend> createOpenAlBackendOrNull() {

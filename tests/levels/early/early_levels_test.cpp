@@ -153,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(House{2, Task::HomeWithLoot, {}},
                       House{.level = 3,
                             .task = Task::Activate,
-                            .sceneSeconds = 10,  // the horse's fright
-                            .standIn = true},
+                            .sceneSeconds = 10},  // the horse's fright
                       House{4, Task::Lock, {"CellarDoor/Hinge/Lock", "StudyDoor/Hinge/Lock"}},
                       House{5, Task::HomeWithLoot, {}}, House{6, Task::HomeWithLoot, {}},
                       House{7, Task::HomeWithLoot, {}}),

@@ -212,18 +212,18 @@ INSTANTIATE_TEST_SUITE_P(
         House{9, Task::Deactivate, 1, "Alarm", std::nullopt, "cut the alarm"},
         House{.level = 10,
               .task = Task::Lock,
-              .storeys = 0,
+              .storeys = 1,
+              .taskPhrase = "strongroom",
               .locks = {"BackRoomDoor/Hinge/Lock"},
-              .windowDelay = 10,
-              .standIn = true},
+              .windowDelay = 10},
         House{11, Task::Deactivate, 2, "Floodlights", Flight{{1.5f, 0, 0.9f}, {1.5f, 3, 7.6f}},
               "floodlights"},
         House{12, Task::HomeWithLoot, 2, {}, Flight{{0.9f, 0, 5.5f}, {7.5f, 3, 5.5f}}, "jewellery"},
         House{.level = 13,
               .task = Task::HomeWithLoot,
-              .storeys = 0,
-              .sceneSeconds = 10,  // the ending
-              .standIn = true}),
+              .storeys = 1,
+              .taskPhrase = "banknotes",
+              .sceneSeconds = 10}),  // the ending
     [](const ::testing::TestParamInfo<House>& i) {
       return "Level" + std::to_string(i.param.level);
     });
