@@ -34,16 +34,18 @@ AssetResult loadAudioAsset(const std::string& contentDir, std::string_view name,
     // Parsed even when cached, so a broken recipe is reported the same way.
     SynthRecipeResult r = parseSynthRecipe(text.str(), recipe.string());
     if (!r.recipe) return {nullptr, r.error};
-    if (!options.render)
-      return {
-          AudioClip::unrendered(synthFrames(*r.recipe), r.recipe->channels, r.recipe->sampleRate),
-          {}};
-    const ClipCache cache(options.cacheDir);
     const std::uint64_t key = ClipCache::keyOf(text.str());
-    if (auto clip = cache.load(name, key)) return {clip, {}};
-    auto clip = synthesize(*r.recipe);
-    cache.save(name, key, *clip);
-    return {clip, {}};
+    std::shared_ptr<const SynthRecipe> recipe = std::move(r.recipe);
+    auto make = [cache = ClipCache(options.cacheDir), key, recipe, clipName = std::string(name)] {
+      if (auto clip = cache.load(clipName, key)) return clip;
+      auto clip = synthesize(*recipe);
+      cache.save(clipName, key, *clip);
+      return clip;
+    };
+    if (options.render) return {make(), {}};
+    return {AudioClip::deferred(synthFrames(*recipe), recipe->channels, recipe->sampleRate,
+                                [make] { return make()->samples(); }),
+            {}};
   }
   if (fs::exists(wav, ec)) {
     AudioClipResult r = loadWav(wav.string());

@@ -11,8 +11,8 @@ namespace nl {
 struct AudioAssetOptions {
   /// Folder of the clip cache (the data folder's cache/); empty = no cache.
   std::string cacheDir;
-  /// Off in runs without sound: a recipe's clip then has its length but no
-  /// samples, and nothing is rendered or cached.
+  /// Off in runs without sound: a recipe's clip then has its length at once
+  /// and its samples only if something asks for them (nothing does headless).
   bool render = true;
 };
 

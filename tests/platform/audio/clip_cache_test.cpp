@@ -78,13 +78,19 @@ TEST_F(ClipCacheTest, DamagedFilesAreMadeAgainAndBrokenRecipesStillFail) {
   EXPECT_NE(r.error.find("beep.toml"), std::string::npos) << r.error;
 }
 
-TEST_F(ClipCacheTest, WithoutSoundAClipHasItsLengthButIsNeitherRenderedNorCached) {
-  auto silent = load(false);
-  EXPECT_FALSE(silent->rendered());
-  EXPECT_TRUE(silent->samples().empty());
-  EXPECT_FALSE(fs::exists(cache));
-  EXPECT_EQ(silent->frames(), load()->frames());
-  EXPECT_FLOAT_EQ(silent->length(), 0.5f);
+TEST_F(ClipCacheTest, WithoutSoundAClipHasItsLengthAndIsRenderedOnlyWhenAskedFor) {
+  auto deferred = load(false);
+  EXPECT_FALSE(deferred->rendered());
+  EXPECT_FLOAT_EQ(deferred->length(), 0.5f);
+  EXPECT_FALSE(fs::exists(cache)) << "nothing rendered, nothing cached";
+  auto rendered = load();
+  EXPECT_EQ(deferred->frames(), rendered->frames());
+  ASSERT_EQ(deferred->samples().size(), rendered->samples().size());
+  float worst = 0;
+  for (std::size_t i = 0; i < rendered->samples().size(); ++i)
+    worst = std::max(worst, std::abs(deferred->samples()[i] - rendered->samples()[i]));
+  EXPECT_LE(worst, 1.0f / 32767) << "from the cache the rendered load made";
+  EXPECT_TRUE(deferred->rendered());
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   registerEnemyComponents(r);
   registerMenuComponents(r);
   if (options_.registerExtra) options_.registerExtra(r);
-  // As in the game's headless runs: clips keep their lengths, nothing is rendered.
+  // As in the game's headless runs: clips are rendered only if a test listens.
   registerAudioAssets(e.assets(), contentDir_.string(), AudioAssetOptions{{}, false});
   registerAnimationAssets(e.assets(), contentDir_.string());
   registerRenderAssets(e.assets());
