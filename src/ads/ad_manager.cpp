@@ -138,7 +138,8 @@ Sequence ADManager::CheckRemoteSwitch() {
     co_return;
   }
   const std::string& text = result.body;
-  log::info("{}", text);
+  // The page is anyone's text: escape codes and NUL bytes must not reach the console.
+  log::info("{}", log::escaped(text));
   if (text.empty() || text.find("!DOCTYPE") != std::string::npos ||
       text.find("!doctype") != std::string::npos) {
     log::info("Break");

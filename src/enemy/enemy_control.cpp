@@ -35,10 +35,15 @@ constexpr float kSameTarget = 0.01f;
 
 void EnemyControl::describe(TypeBuilder<EnemyControl>& b) {
   b.field("waypoints", &EnemyControl::waypoints)
+      .optional()
       .field("catchObject", &EnemyControl::catchObject)
+      .optional()
       .field("sightDistance", &EnemyControl::sightDistance)
+      .range(0, 1000)
       .field("catchDistance", &EnemyControl::catchDistance)
-      .field("footstepClip", &EnemyControl::footstepClip);
+      .range(0, 1000)
+      .field("footstepClip", &EnemyControl::footstepClip)
+      .optional();
 }
 
 void EnemyControl::start() {

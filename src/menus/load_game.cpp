@@ -17,7 +17,9 @@ namespace nl {
 
 void LoadGame::describe(TypeBuilder<LoadGame>& b) {
   b.field("progressFill", &LoadGame::progressFill)
+      .required()
       .field("hints", &LoadGame::hints)
+      .required()
       .op("ShowCommercial", &LoadGame::ShowCommercial);
 }
 

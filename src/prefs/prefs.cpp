@@ -56,4 +56,17 @@ bool writeFirstRunDefaults(KeyValueStore& store) {
   return true;
 }
 
+std::vector<ValueRule> storeRules() {
+  // A flag and the control scheme are 0 or 1; the main menu handles 15 levels.
+  return {
+      {std::string(kFirstTimeInGame.name), false, 0, 1, std::nullopt},
+      {std::string(kSensitivity.name), true, 0, 40, kFirstRunSensitivity},
+      {std::string(kVolume.name), true, 0, 1, kFirstRunVolume},
+      {std::string(kMusicVolume.name), true, 0, 1, kFirstRunMusicVolume},
+      {std::string(kLanguage.name), false, 0, 9, std::nullopt},
+      {std::string(kContrType.name), false, 0, 1, std::nullopt},
+      {std::string(kCompletedLevels.name), false, 0, 15, std::nullopt},
+  };
+}
+
 }  // namespace nl::prefs

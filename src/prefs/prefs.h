@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "platform/store/key_value_store.h"
 
 namespace nl {
 
-class KeyValueStore;
 struct Services;
 
 namespace prefs {
@@ -88,6 +90,10 @@ void set(const Services& services, FloatKey key, float value);
 /// writes it as 1 and then the sensitivity, language, volume and music volume
 /// defaults, in that order. Returns whether it wrote them.
 bool writeFirstRunDefaults(KeyValueStore& store);
+
+/// The ranges above, for the store to bring a hand-edited or damaged file into
+/// on load.
+std::vector<ValueRule> storeRules();
 
 }  // namespace prefs
 }  // namespace nl

@@ -83,12 +83,28 @@ TEST_F(SwitchTest, OnlyTheExactBodyOffTurnsAdsOff) {
     EXPECT_EQ(ADManager::adsSwitchedOff, c.after);
     EXPECT_EQ(logged("Break"), c.logsBreak);
     if (!c.body.empty()) {
-      EXPECT_TRUE(logged(c.body)) << "the answer is logged";
+      EXPECT_TRUE(logged(log::escaped(c.body))) << "the answer is logged";
     }
     // Next case on a fresh service.
     play.engine().scenes().persistentScene().destroy(ADManager::instance->gameObject());
     play.frames(1);
   }
+}
+
+TEST_F(SwitchTest, AnswerIsLoggedEscapedAndCutShort) {
+  // A terminal escape (clear screen), a NUL and a page far longer than any switch.
+  body = std::string("\x1b[2J\0on", 8) + std::string(5000, 'x');
+  check(page());
+  const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("[2J") != std::string::npos;
+  });
+  ASSERT_NE(line, lines.end()) << "the answer is logged";
+  EXPECT_EQ(line->find('\x1b'), std::string::npos);
+  EXPECT_EQ(line->find('\0'), std::string::npos);
+  EXPECT_NE(line->find("\\x1b[2J\\x00on"), std::string::npos) << *line;
+  EXPECT_LT(line->size(), 200u) << "cut short";
+  EXPECT_NE(line->find("5008 bytes"), std::string::npos) << *line;
+  EXPECT_FALSE(ADManager::adsSwitchedOff);
 }
 
 TEST_F(SwitchTest, NoAnswerKeepsAdsOn) {

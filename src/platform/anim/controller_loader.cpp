@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -135,7 +136,9 @@ std::vector<Vec3Key> readKeys(const Reader& r, const toml::table& t, std::string
     float v[4];
     for (std::size_t i = 0; i < 4; ++i) {
       auto x = Reader::asNumber(*k->get(i));
-      if (!x) r.fail(k->get(i), "key values must be numbers");
+      // The same bound as any number a scene gives without a range of its own.
+      if (!x || !std::isfinite(*x) || std::abs(*x) > 1e6)
+        r.fail(k->get(i), "key values must be numbers within -1e6 to 1e6");
       v[i] = static_cast<float>(*x);
     }
     if (v[0] < 0 || v[0] > length + 1e-4f)

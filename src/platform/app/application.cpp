@@ -102,7 +102,14 @@ std::optional<int> Application::start() {
     return 1;
   }
   s_->dataDir = data.path;
-  log::openFile((data.path / "nightlatch.log").string());
+  if (data.writable())
+    log::openFile((data.path / "nightlatch.log").string());
+  else
+    log::warn(
+        "data folder {} is read-only ({}): running on the settings it holds or on "
+        "defaults; settings will not be saved",
+        data.path.string(), data.readOnly);
+  // Without a log file the report still goes to stderr.
   s_->crash = std::make_unique<CrashReport>((data.path / "nightlatch.log").string(), NL_VERSION);
 
   s_->contentDir = findContentDir(options_.contentDir, "");
@@ -117,7 +124,8 @@ std::optional<int> Application::start() {
   log::info("content from {}", s_->contentDir);
 
   s_->ui = std::make_unique<UiSystem>();
-  s_->navigation = std::make_unique<Navigation>((data.path / "cache").string());
+  s_->navigation =
+      std::make_unique<Navigation>(data.writable() ? (data.path / "cache").string() : "");
   s_->engine = std::make_unique<Engine>(options_.seed ? options_.seed : clockSeed());
   Engine& e = *s_->engine;
   nl::Services& sv = e.services();
@@ -125,7 +133,10 @@ std::optional<int> Application::start() {
     std::cerr << "nightlatch: " << err << "\n";
     return 2;
   }
-  s_->store = std::make_unique<KeyValueStore>(data.path);
+  KeyValueStore::Options storeOptions;
+  storeOptions.readOnly = !data.writable();
+  storeOptions.rules = options_.storeRules;
+  s_->store = std::make_unique<KeyValueStore>(data.path, std::move(storeOptions));
   s_->http = std::make_unique<net::HttpClient>();
   s_->urls = std::make_unique<UrlOpener>();
   sv.store = s_->store.get();
@@ -151,6 +162,12 @@ std::optional<int> Application::start() {
   std::vector<std::string> buildList;
   if (auto err = s_->loader->loadBuildList(buildList)) {
     std::cerr << "nightlatch: " << err->text() << "\n";
+    return 2;
+  }
+  if (buildList.empty() && options_.scene.empty()) {
+    std::cerr << "nightlatch: " << s_->contentDir
+              << "/scenes/build.toml: the build list is empty; name at least one scene in "
+                 "scenes = [...] (or start one with --scene NAME)\n";
     return 2;
   }
   e.scenes().setSource(s_->loader.get());

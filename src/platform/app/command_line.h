@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/store/key_value_store.h"
 
 namespace nl {
 
@@ -23,6 +26,8 @@ struct AppOptions {
   /// WAV file the game's sound is mixed into instead of a device (works
   /// headless, keeps game time); empty = a device in a window, none headless.
   std::string audioFile;
+  /// Ranges the stored settings are brought into on load (the game's keys).
+  std::vector<ValueRule> storeRules;
 };
 
 /// Parses argv. Returns an exit code when the run should end now (--help,

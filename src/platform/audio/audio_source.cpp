@@ -12,12 +12,17 @@ namespace nl {
 void AudioSource::describe(TypeBuilder<AudioSource>& b) {
   b.field("clip", &AudioSource::clip_)
       .field("volume", &AudioSource::volume_)
+      .range(0, 10)
       .field("pitch", &AudioSource::pitch_)
+      .range(0, 10)
       .field("loop", &AudioSource::loop_)
       .field("playOnAwake", &AudioSource::playOnAwake_)
       .field("spatialBlend", &AudioSource::spatialBlend_)
+      .range(0, 1)
       .field("minDistance", &AudioSource::minDistance_)
+      .range(0, 1e5)
       .field("maxDistance", &AudioSource::maxDistance_)
+      .range(0, 1e5)
       .field("rolloff", &AudioSource::rolloff_)
       .op("Play", &AudioSource::play)
       .op("Stop", &AudioSource::stop);

@@ -1,7 +1,11 @@
 #include "platform/content/content_loader.h"
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
+
+#include <fmt/format.h>
 
 #include "platform/content/prefab_template.h"
 #include "platform/content/toml_field_reader.h"
@@ -16,7 +20,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMaxPrefabDepth = 16;  // deeper nesting is a prefab that contains itself
+// Objects nest through children and prefab instances; a file deeper than this
+// is broken (or a prefab that contains itself), and building it would only
+// run the stack out.
+constexpr int kMaxNestingDepth = 64;
+// What the transform of an object may be given.
+constexpr double kMaxCoordinate = 1e5;  ///< Position (m) and rotation (degrees).
+constexpr double kMaxScale = 1e4;
+
+/// Names of scenes and prefabs stay inside their folder.
+bool isPlainName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find("..") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+std::string placeOf(const std::string& file, const toml::node* n) {
+  ContentError e = errorAt(file, n, "");
+  return e.line > 0 ? fmt::format("{}:{}:{}", file, e.line, e.column) : file;
+}
 
 const std::set<std::string> kObjectKeys = {"name",      "tag",      "layer", "active",
                                            "position",  "rotation", "scale", "prefab",
@@ -38,17 +60,111 @@ struct ContentLoader::PendingFields {
   std::string file;
   std::shared_ptr<Tree> tree;
   std::set<std::string> ignored;
+  std::string site;  ///< Where the prefab holding the table was used, if it was.
+};
+
+/// A component made from content, checked once every table has been applied.
+struct ContentLoader::MadeComponent {
+  Component* component;
+  const ComponentType* type;
+  std::string file;
+  const toml::node* at;  ///< Its [[object.component]] table.
+  std::string site;
 };
 
 struct ContentLoader::BuildState {
   std::vector<PendingFields> fields;
   std::vector<std::pair<GameObject*, bool>> shown;  ///< Object and its wanted shown flag.
+  std::vector<MadeComponent> made;
+  /// The prefab instances being built, outermost first ("file:line:column").
+  std::vector<std::string> sites;
+  /// Where each field of a component was last set, for messages.
+  std::map<std::pair<const Component*, std::string>, ContentError> setAt;
+
+  /// Innermost use first; a long chain keeps its two inner ends and the scene's.
+  std::string site() const {
+    std::string out;
+    const size_t n = sites.size();
+    for (size_t i = 0; i < n; ++i) {
+      const size_t at = n - 1 - i;
+      if (n > 4 && i == 2) out += ", ...";
+      if (n > 4 && i >= 2 && at != 0) continue;
+      out += (out.empty() ? "" : ", ") + sites[at];
+    }
+    return out;
+  }
 };
+
+namespace {
+
+constexpr std::string_view kSiteMark = " (in prefab ";
+
+/// Adds where a prefab was used to a problem found inside it, once.
+ContentError withSite(ContentError e, const std::string& site) {
+  if (!site.empty() && e.message.find(kSiteMark) == std::string::npos)
+    e.message += " (in " + site + ")";
+  return e;
+}
+
+/// Reports the first required reference of `c` that the content left unset.
+class RequiredFieldCheck : public FieldVisitor {
+ public:
+  const ComponentType::Field* current = nullptr;
+  std::optional<std::string> missing;  ///< Name of the first unset field.
+
+  void visit(std::string_view, bool&) override {}
+  void visit(std::string_view, int&) override {}
+  void visit(std::string_view, float&) override {}
+  void visit(std::string_view n, std::string& v) override { need(n, !v.empty()); }
+  void visit(std::string_view, Vec2&) override {}
+  void visit(std::string_view, Vec3&) override {}
+  void visit(std::string_view, Vec4&) override {}
+  void visit(std::string_view n, std::vector<int>& v) override { need(n, !v.empty()); }
+  void visit(std::string_view n, std::vector<float>& v) override { need(n, !v.empty()); }
+  void visit(std::string_view n, std::vector<std::string>& v) override { need(n, full(v)); }
+  void visit(std::string_view, Curve&) override {}
+  void visit(std::string_view, LayerMask&) override {}
+  void visit(std::string_view n, GameObject*& v) override { need(n, v != nullptr); }
+  void visit(std::string_view n, Transform*& v) override { need(n, v != nullptr); }
+  void visit(std::string_view n, std::vector<GameObject*>& v) override { need(n, full(v)); }
+  void visit(std::string_view n, std::vector<Transform*>& v) override { need(n, full(v)); }
+  void visitComponent(std::string_view n, Component*& v, const ComponentCheck&) override {
+    need(n, v != nullptr);
+  }
+  void visitComponents(std::string_view n, std::vector<Component*>& v,
+                       const ComponentCheck&) override {
+    need(n, full(v));
+  }
+  void visitAsset(std::string_view n, std::shared_ptr<Asset>& v, const AssetCheck&) override {
+    need(n, v != nullptr);
+  }
+  void visitAssets(std::string_view n, std::vector<std::shared_ptr<Asset>>& v,
+                   const AssetCheck&) override {
+    need(n, full(v));
+  }
+
+ private:
+  template <class V>
+  static bool full(const V& v) {
+    if (v.empty()) return false;
+    for (const auto& e : v)
+      if (e == typename V::value_type{}) return false;
+    return true;
+  }
+  void need(std::string_view n, bool set) {
+    if (!set && current && current->required && !missing) missing = std::string(n);
+  }
+};
+
+}  // namespace
 
 ContentLoader::ContentLoader(std::string contentDir, ComponentRegistry& registry,
                              AssetLibrary& assets, const LayerTable& layers)
     : dir_(std::move(contentDir)), registry_(registry), assets_(assets), layers_(layers) {
   assets_.registerKind("template", [this](std::string_view name) -> AssetResult {
+    if (!isPlainName(std::string(name)))
+      return {nullptr, "bad prefab name '" + std::string(name) +
+                           "': a prefab is named by its file in prefabs/, without folders or '..'"};
     const std::string path = (fs::path(dir_) / "prefabs" / (std::string(name) + ".toml")).string();
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
@@ -89,9 +205,7 @@ SceneSource::Result ContentLoader::build(std::string_view name, int buildIndex,
                                          Services& services) {
   const std::string sceneName(name);
   // Scene names come from content and code, but keep them from walking out of the folder.
-  if (sceneName.empty() || sceneName.find('/') != std::string::npos ||
-      sceneName.find("..") != std::string::npos)
-    return {nullptr, "bad scene name '" + sceneName + "'"};
+  if (!isPlainName(sceneName)) return {nullptr, "bad scene name '" + sceneName + "'"};
   const std::string path = (fs::path(dir_) / "scenes" / (sceneName + ".toml")).string();
   std::error_code ec;
   if (!fs::is_regular_file(path, ec))
@@ -133,17 +247,19 @@ std::optional<ContentError> ContentLoader::createObjects(const std::string& file
 }
 
 static std::optional<ContentError> readVec3(const std::string& file, const toml::table& t,
-                                            std::string_view key, Vec3& out) {
+                                            std::string_view key, double limit, Vec3& out) {
   const toml::node* n = t.get(key);
   if (!n) return std::nullopt;
   const toml::array* a = n->as_array();
   if (!a || a->size() != 3) return errorAt(file, n, std::string(key) + " needs [x, y, z]");
   for (size_t i = 0; i < 3; ++i) {
     const toml::node& e = *a->get(i);
-    if (auto d = e.value<double>())
-      out[static_cast<int>(i)] = static_cast<float>(*d);
-    else
-      return errorAt(file, &e, std::string(key) + " needs numbers");
+    auto d = e.value<double>();
+    if (!d) return errorAt(file, &e, std::string(key) + " needs numbers");
+    if (!std::isfinite(*d) || std::abs(*d) > limit)
+      return errorAt(file, &e,
+                     fmt::format("{} is {}; it must be within -{} to {}", key, *d, limit, limit));
+    out[static_cast<int>(i)] = static_cast<float>(*d);
   }
   return std::nullopt;
 }
@@ -156,13 +272,20 @@ std::optional<ContentError> ContentLoader::createObject(const std::string& file,
     if (!kObjectKeys.count(std::string(key.str())))
       return errorAtKey(file, key, "unknown object setting '" + std::string(key.str()) + "'");
 
+  if (depth >= kMaxNestingDepth)
+    return errorAt(file, &t,
+                   fmt::format("objects nest deeper than {} levels (children or prefabs; a "
+                               "prefab inside itself?)",
+                               kMaxNestingDepth));
   GameObject* obj = nullptr;
   std::shared_ptr<Tree> prefabTree;
   if (const toml::node* pn = t.get("prefab")) {
     auto name = pn->value_exact<std::string>();
     if (!name) return errorAt(file, pn, "prefab needs the name of a prefab");
-    if (depth >= kMaxPrefabDepth)
-      return errorAt(file, pn, "prefabs nest too deep (a prefab inside itself?)");
+    if (!isPlainName(*name))
+      return errorAt(file, pn,
+                     "bad prefab name '" + *name +
+                         "': a prefab is named by its file in prefabs/, without folders or '..'");
     AssetResult r = assets_.load("template", *name);
     auto* prefab = dynamic_cast<PrefabTemplate*>(r.asset.get());
     if (!prefab) return errorAt(file, pn, r.error.empty() ? "no prefab '" + *name + "'" : r.error);
@@ -172,11 +295,16 @@ std::optional<ContentError> ContentLoader::createObject(const std::string& file,
     const toml::node* objects = prefab->doc().get("object");
     const toml::array* arr = objects ? objects->as_array() : nullptr;
     if (!arr || arr->size() != 1)
-      return ContentError{prefab->file(), 0, 0, "a prefab needs exactly one root [[object]]"};
+      return errorAt(file, pn,
+                     fmt::format("prefab '{}' ({}) needs exactly one root [[object]], it has {}",
+                                 *name, prefab->file(), arr ? arr->size() : 0));
     const size_t firstPending = pending.fields.size();
-    if (auto err =
-            createObjects(prefab->file(), *objects, scene, parent, *prefabTree, pending, depth + 1))
-      return err;
+    pending.sites.push_back("prefab '" + *name + "' used at " + placeOf(file, pn));
+    auto err =
+        createObjects(prefab->file(), *objects, scene, parent, *prefabTree, pending, depth + 1);
+    if (err) err = withSite(*err, pending.site());
+    pending.sites.pop_back();
+    if (err) return err;
     for (size_t i = firstPending; i < pending.fields.size(); ++i)
       if (!pending.fields[i].tree) pending.fields[i].tree = prefabTree;
     obj = prefabTree->roots.front();
@@ -210,15 +338,15 @@ std::optional<ContentError> ContentLoader::createObject(const std::string& file,
     obj->setLayer(layer);
   }
   Vec3 v = obj->transform().localPosition();
-  if (auto err = readVec3(file, t, "position", v)) return err;
+  if (auto err = readVec3(file, t, "position", kMaxCoordinate, v)) return err;
   obj->transform().setLocalPosition(v);
   if (t.get("rotation")) {
     Vec3 r(0);
-    if (auto err = readVec3(file, t, "rotation", r)) return err;
+    if (auto err = readVec3(file, t, "rotation", kMaxCoordinate, r)) return err;
     obj->transform().setLocalEulerAngles(r);
   }
   v = obj->transform().localScale();
-  if (auto err = readVec3(file, t, "scale", v)) return err;
+  if (auto err = readVec3(file, t, "scale", kMaxScale, v)) return err;
   obj->transform().setLocalScale(v);
   if (prefabTree) {
     // The prefab's own entry decides unless the instance says otherwise.
@@ -243,7 +371,8 @@ std::optional<ContentError> ContentLoader::createObject(const std::string& file,
       if (!type->create)
         return errorAt(file, tn, "component '" + *typeName + "' cannot be made from content");
       Component& c = obj->addComponent(type->create(), type->wants, type);
-      pending.fields.push_back({&c, type, ct, file, nullptr, {"type"}});
+      pending.fields.push_back({&c, type, ct, file, nullptr, {"type"}, pending.site()});
+      pending.made.push_back({&c, type, file, &cn, pending.site()});
     }
   }
   if (const toml::node* sets = t.get("set")) {
@@ -266,11 +395,13 @@ std::optional<ContentError> ContentLoader::createObject(const std::string& file,
       if (!found)
         return errorAt(file, tn,
                        "object '" + target->gameObject().name() + "' has no " + *typeName);
-      pending.fields.push_back({found, found->type(), st, file, nullptr, {"type", "path"}});
+      pending.fields.push_back(
+          {found, found->type(), st, file, nullptr, {"type", "path"}, pending.site()});
     }
   }
   if (const toml::node* children = t.get("children")) {
-    if (auto err = createObjects(file, *children, scene, &obj->transform(), tree, pending, depth))
+    if (auto err =
+            createObjects(file, *children, scene, &obj->transform(), tree, pending, depth + 1))
       return err;
   }
   return std::nullopt;
@@ -309,8 +440,13 @@ std::optional<ContentError> ContentLoader::applyFields(BuildState& pending) {
       return nullptr;
     };
     TomlFieldReader reader(*p.table, p.file, resolve, assets_, layers_);
-    if (auto err = reader.apply(*p.component, *p.type, p.ignored)) return err;
+    if (auto err = reader.apply(*p.component, *p.type, p.ignored)) return withSite(*err, p.site);
+    for (const ComponentType::Field& f : p.type->fields)
+      if (const toml::node* n = reader.nodeOf(f.name))
+        pending.setAt.insert_or_assign({p.component, f.name},
+                                       withSite(errorAt(p.file, n, ""), p.site));
   }
+  if (auto err = checkComponents(pending)) return err;
   // Show what was meant to be shown, parents before children.
   for (auto& [obj, shown] : pending.shown) obj->setActive(shown);
   return std::nullopt;
@@ -337,6 +473,35 @@ GameObject* ContentLoader::instantiatePrefab(const std::string& file, const toml
     return nullptr;
   }
   return tree->roots.empty() ? nullptr : tree->roots.front();
+}
+
+std::optional<ContentError> ContentLoader::checkComponents(BuildState& pending) {
+  for (const MadeComponent& m : pending.made) {
+    const std::string what = fmt::format("component '{}' of object '{}'", m.type->name,
+                                         m.component->gameObject().name());
+    // Point at the line that set the field when there is one, else at the component.
+    auto at = [&](const std::string& field, std::string message) {
+      auto it = pending.setAt.find({m.component, field});
+      if (it == pending.setAt.end())
+        return withSite(errorAt(m.file, m.at, std::move(message)), m.site);
+      ContentError e = it->second;
+      e.message = std::move(message) + e.message;
+      return e;
+    };
+    RequiredFieldCheck required;
+    for (const ComponentType::Field& f : m.type->fields) {
+      if (!f.required) continue;
+      required.current = &f;
+      f.visit(*m.component, required);
+      if (required.missing)
+        return at(*required.missing, fmt::format("{} needs '{}': it is a required reference", what,
+                                                 *required.missing));
+    }
+    for (const auto& rule : m.type->checks)
+      if (std::optional<FieldProblem> problem = rule(*m.component))
+        return at(problem->field, fmt::format("{}: {}", what, problem->message));
+  }
+  return std::nullopt;
 }
 
 std::optional<ContentError> ContentLoader::validateAll(Services& services) {

@@ -19,8 +19,14 @@
 // fields) that change fields of the instance's components. Reference paths:
 // "." is the object itself, "./A/B" is below it, "~" is the root of the
 // prefab (or object tree) being built, anything else starts at a root object
-// of that tree and then of the scene. Any error names file, line and column,
-// and nothing of a scene that fails is kept.
+// of that tree and then of the scene. Any error names file, line and column
+// (and, inside a prefab, the scene line that used it), and nothing of a scene
+// that fails is kept.
+//
+// Limits: objects nest at most 64 deep (children and prefab instances);
+// position and rotation within +-1e5, scale within +-1e4; every field number
+// finite and inside its declared range (component_type.h); a required
+// reference must be set; scene and prefab names are plain file names.
 
 #include <memory>
 #include <optional>
@@ -62,6 +68,7 @@ class ContentLoader : public SceneSource {
  private:
   struct Tree;
   struct PendingFields;
+  struct MadeComponent;
   struct BuildState;
 
   [[nodiscard]] std::optional<ContentError> parseFile(const std::string& path,
@@ -75,6 +82,8 @@ class ContentLoader : public SceneSource {
                                                          Transform* parent, Tree& tree,
                                                          BuildState& pending, int depth);
   [[nodiscard]] std::optional<ContentError> applyFields(BuildState& pending);
+  /// Required references and the types' own rules, once every table is applied.
+  [[nodiscard]] std::optional<ContentError> checkComponents(BuildState& pending);
 
   std::string dir_;
   ComponentRegistry& registry_;

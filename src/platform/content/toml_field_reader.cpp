@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "platform/core/asset.h"
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
@@ -16,7 +18,11 @@ TomlFieldReader::TomlFieldReader(const toml::table& table, const std::string& fi
 
 std::optional<ContentError> TomlFieldReader::apply(Component& c, const ComponentType& type,
                                                    const std::set<std::string>& ignored) {
-  type.visitFields(c, *this);
+  for (const ComponentType::Field& f : type.fields) {
+    current_ = &f;
+    f.visit(c, *this);
+  }
+  current_ = nullptr;
   if (error_) return error_;
   for (auto& [key, node] : table_) {
     const std::string k(key.str());
@@ -40,13 +46,25 @@ void TomlFieldReader::fail(const toml::node* at, std::string message) {
 bool TomlFieldReader::number(const toml::node& n, double& out) {
   if (auto i = n.value_exact<int64_t>()) {
     out = static_cast<double>(*i);
-    return true;
-  }
-  if (auto d = n.value_exact<double>()) {
+  } else if (auto d = n.value_exact<double>()) {
     out = *d;
-    return std::isfinite(out);
+    if (!std::isfinite(out)) return false;
+  } else {
+    return false;
   }
+  return inRange(n, out);
+}
+
+bool TomlFieldReader::inRange(const toml::node& n, double v) {
+  const NumberRange r = current_ && current_->range ? *current_->range : kDefaultNumberRange;
+  if (r.contains(v)) return true;
+  fail(&n, fmt::format("field '{}' is {}; it must be within {} to {}",
+                       current_ ? current_->name : std::string(), v, r.min, r.max));
   return false;
+}
+
+bool TomlFieldReader::isRequired() const {
+  return current_ && current_->required;
 }
 
 bool TomlFieldReader::vector(const toml::node& n, float* out, int minCount, int count) {
@@ -73,10 +91,10 @@ void TomlFieldReader::visit(std::string_view name, bool& v) {
 void TomlFieldReader::visit(std::string_view name, int& v) {
   if (const toml::node* n = take(name)) {
     auto i = n->value_exact<int64_t>();
-    if (i && *i >= std::numeric_limits<int>::min() && *i <= std::numeric_limits<int>::max())
-      v = static_cast<int>(*i);
-    else
+    if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max())
       fail(n, "field '" + std::string(name) + "' needs a 32-bit integer");
+    else if (inRange(*n, static_cast<double>(*i)))
+      v = static_cast<int>(*i);
   }
 }
 
@@ -92,10 +110,13 @@ void TomlFieldReader::visit(std::string_view name, float& v) {
 
 void TomlFieldReader::visit(std::string_view name, std::string& v) {
   if (const toml::node* n = take(name)) {
-    if (auto s = n->value_exact<std::string>())
+    if (auto s = n->value_exact<std::string>()) {
+      if (s->empty() && isRequired())
+        fail(n, "field '" + std::string(name) + "' is required and may not be empty");
       v = *s;
-    else
+    } else {
       fail(n, "field '" + std::string(name) + "' needs a string");
+    }
   }
 }
 
@@ -154,6 +175,7 @@ void TomlFieldReader::visit(std::string_view name, std::vector<int>& v) {
   for (const toml::node& e : *a) {
     auto i = e.value_exact<int64_t>();
     if (!i) return fail(&e, "field '" + std::string(name) + "' needs a list of integers");
+    if (!inRange(e, static_cast<double>(*i))) return;
     v.push_back(static_cast<int>(*i));
   }
 }
@@ -215,6 +237,8 @@ void TomlFieldReader::visit(std::string_view name, LayerMask& v) {
   const toml::node* n = take(name);
   if (!n) return;
   if (auto i = n->value_exact<int64_t>()) {
+    if (*i < 0 || *i > std::numeric_limits<std::uint32_t>::max())
+      return fail(n, "field '" + std::string(name) + "' needs a mask of 32 bits");
     v.bits = static_cast<std::uint32_t>(*i);
     return;
   }
@@ -230,13 +254,31 @@ void TomlFieldReader::visit(std::string_view name, LayerMask& v) {
   v = m;
 }
 
-GameObject* TomlFieldReader::object(const toml::node& n, std::string_view field) {
+bool TomlFieldReader::requireEntries(const toml::node& n, const toml::array& a,
+                                     std::string_view field) {
+  if (!isRequired() || !a.empty()) return true;
+  fail(&n, "field '" + std::string(field) + "' is required and may not be an empty list");
+  return false;
+}
+
+const toml::node* TomlFieldReader::nodeOf(std::string_view field) const {
+  return used_.count(field) ? table_.get(field) : nullptr;
+}
+
+GameObject* TomlFieldReader::object(const toml::node& n, std::string_view field, bool inList) {
   auto s = n.value_exact<std::string>();
   if (!s) {
     fail(&n, "field '" + std::string(field) + "' needs an object path");
     return nullptr;
   }
-  if (s->empty()) return nullptr;  // an explicit "no object"
+  if (s->empty()) {
+    // A hole in a list is never meant: code walks lists without looking.
+    if (inList)
+      fail(&n, "field '" + std::string(field) + "': a list entry needs an object path, not \"\"");
+    else if (isRequired())
+      fail(&n, "field '" + std::string(field) + "' is required: it needs an object path, not \"\"");
+    return nullptr;  // an explicit "no object"
+  }
   GameObject* o = resolve_(*s);
   if (!o) fail(&n, "field '" + std::string(field) + "': no object at '" + *s + "'");
   return o;
@@ -258,8 +300,9 @@ void TomlFieldReader::visit(std::string_view name, std::vector<GameObject*>& v) 
   if (!n) return;
   const toml::array* a = n->as_array();
   if (!a) return fail(n, "field '" + std::string(name) + "' needs a list of object paths");
+  if (!requireEntries(*n, *a, name)) return;
   v.clear();
-  for (const toml::node& e : *a) v.push_back(object(e, name));
+  for (const toml::node& e : *a) v.push_back(object(e, name, true));
 }
 
 void TomlFieldReader::visit(std::string_view name, std::vector<Transform*>& v) {
@@ -267,16 +310,17 @@ void TomlFieldReader::visit(std::string_view name, std::vector<Transform*>& v) {
   if (!n) return;
   const toml::array* a = n->as_array();
   if (!a) return fail(n, "field '" + std::string(name) + "' needs a list of object paths");
+  if (!requireEntries(*n, *a, name)) return;
   v.clear();
   for (const toml::node& e : *a) {
-    GameObject* o = object(e, name);
+    GameObject* o = object(e, name, true);
     v.push_back(o ? &o->transform() : nullptr);
   }
 }
 
 Component* TomlFieldReader::component(const toml::node& n, std::string_view field,
-                                      const ComponentCheck& c) {
-  GameObject* o = object(n, field);
+                                      const ComponentCheck& c, bool inList) {
+  GameObject* o = object(n, field, inList);
   if (!o) return nullptr;
   for (auto& comp : o->components())
     if (c.accepts(comp.get())) return comp.get();
@@ -296,18 +340,24 @@ void TomlFieldReader::visitComponents(std::string_view name, std::vector<Compone
   if (!n) return;
   const toml::array* a = n->as_array();
   if (!a) return fail(n, "field '" + std::string(name) + "' needs a list of object paths");
+  if (!requireEntries(*n, *a, name)) return;
   v.clear();
-  for (const toml::node& e : *a) v.push_back(component(e, name, c));
+  for (const toml::node& e : *a) v.push_back(component(e, name, c, true));
 }
 
 std::shared_ptr<Asset> TomlFieldReader::asset(const toml::node& n, std::string_view field,
-                                              const AssetCheck& c) {
+                                              const AssetCheck& c, bool inList) {
   auto s = n.value_exact<std::string>();
   if (!s) {
     fail(&n, "field '" + std::string(field) + "' needs the name of a " + std::string(c.kind));
     return nullptr;
   }
-  if (s->empty()) return nullptr;
+  if (s->empty()) {
+    if (isRequired() || inList)
+      fail(&n, "field '" + std::string(field) + "' needs the name of a " + std::string(c.kind) +
+                   ", not \"\"");
+    return nullptr;
+  }
   AssetResult r = assets_.load(c.kind, *s);
   if (!r.asset) {
     fail(&n, "field '" + std::string(field) + "': " + r.error);
@@ -331,8 +381,9 @@ void TomlFieldReader::visitAssets(std::string_view name, std::vector<std::shared
   if (!n) return;
   const toml::array* a = n->as_array();
   if (!a) return fail(n, "field '" + std::string(name) + "' needs a list of names");
+  if (!requireEntries(*n, *a, name)) return;
   v.clear();
-  for (const toml::node& e : *a) v.push_back(asset(e, name, c));
+  for (const toml::node& e : *a) v.push_back(asset(e, name, c, true));
 }
 
 }  // namespace nl

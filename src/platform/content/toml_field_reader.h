@@ -55,15 +55,25 @@ class TomlFieldReader : public FieldVisitor {
 
   using FieldVisitor::visit;
 
+  /// Where the table set `field`, or null when it did not.
+  const toml::node* nodeOf(std::string_view field) const;
+
  private:
   /// The node for a field, or null if the table does not set it. Marks it used.
   const toml::node* take(std::string_view name);
   void fail(const toml::node* at, std::string message);
+  /// Reads a finite number inside the current field's range (fails otherwise).
   bool number(const toml::node& n, double& out);
+  bool inRange(const toml::node& n, double v);
+  bool isRequired() const;
+  /// A required list must have entries.
+  bool requireEntries(const toml::node& n, const toml::array& a, std::string_view field);
   bool vector(const toml::node& n, float* out, int minCount, int count);
-  GameObject* object(const toml::node& n, std::string_view field);
-  Component* component(const toml::node& n, std::string_view field, const ComponentCheck& c);
-  std::shared_ptr<Asset> asset(const toml::node& n, std::string_view field, const AssetCheck& c);
+  GameObject* object(const toml::node& n, std::string_view field, bool inList = false);
+  Component* component(const toml::node& n, std::string_view field, const ComponentCheck& c,
+                       bool inList = false);
+  std::shared_ptr<Asset> asset(const toml::node& n, std::string_view field, const AssetCheck& c,
+                               bool inList = false);
 
   const toml::table& table_;
   const std::string& file_;
@@ -71,6 +81,7 @@ class TomlFieldReader : public FieldVisitor {
   AssetLibrary& assets_;
   const LayerTable& layers_;
   std::set<std::string, std::less<>> used_;
+  const ComponentType::Field* current_ = nullptr;  ///< The field being read.
   std::optional<ContentError> error_;
 };
 

@@ -7,14 +7,23 @@
 //    public:
 //     static constexpr std::string_view kTypeName = "Door";
 //     static void describe(TypeBuilder<Door>& b) {
-//       b.field("openAngle", &Door::openAngle).op("Toggle", &Door::Toggle);
+//       b.field("openAngle", &Door::openAngle).range(0, 180)
+//           .field("hinge", &Door::hinge).required()
+//           .op("Toggle", &Door::Toggle);
 //     }
 //   };
+//
+// Content limits: a number a content file gives must be finite and inside the
+// field's declared range, or inside kDefaultNumberRange when none is declared.
+// A reference field is optional (it may be left out or be "") unless declared
+// required; a required one must be set, and a required list must be non-empty.
+// A list never holds an empty entry. `check` adds a rule over several fields (min <= max).
 
 #include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -121,10 +130,31 @@ class FieldVisitor {
   }
 };
 
+/// Inclusive bounds for the numbers a content file gives a field.
+struct NumberRange {
+  double min;
+  double max;
+  bool contains(double v) const { return v >= min && v <= max; }
+};
+/// The range of every number whose field declares none: positions, angles,
+/// colours and tuning values all sit far inside it.
+inline constexpr NumberRange kDefaultNumberRange{-1e6, 1e6};
+
+/// A rule over a whole component broken by its content: the field to point
+/// at and what is wrong.
+struct FieldProblem {
+  std::string field;
+  std::string message;
+};
+
 struct ComponentType {
   struct Field {
     std::string name;
     std::function<void(Component&, FieldVisitor&)> visit;
+    /// The content must set it (references: to an object; lists: non-empty;
+    /// strings: non-empty).
+    bool required = false;
+    std::optional<NumberRange> range;
   };
   struct Operation {
     std::function<void(Component&)> call;          ///< Set for operations without arguments.
@@ -136,7 +166,14 @@ struct ComponentType {
   std::uint8_t wants = 0;
   std::vector<Field> fields;
   std::map<std::string, Operation, std::less<>> operations;
+  /// Rules over several fields, run once the content has set them all.
+  std::vector<std::function<std::optional<FieldProblem>(const Component&)>> checks;
 
+  const Field* findField(std::string_view n) const {
+    for (const Field& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
   const Operation* findOperation(std::string_view op) const {
     auto it = operations.find(op);
     return it == operations.end() ? nullptr : &it->second;
@@ -157,7 +194,7 @@ class TypeBuilder {
     auto visit = [member, n = name](Component& c, FieldVisitor& v) {
       v.visit(n, static_cast<T&>(c).*member);
     };
-    t_.fields.push_back({std::move(name), std::move(visit)});
+    t_.fields.push_back({std::move(name), std::move(visit), false, std::nullopt});
     return *this;
   }
   /// A field of a plain settings object held by the component (a look or bob
@@ -167,7 +204,30 @@ class TypeBuilder {
     auto visit = [outer, inner, n = name](Component& c, FieldVisitor& v) {
       v.visit(n, (static_cast<T&>(c).*outer).*inner);
     };
-    t_.fields.push_back({std::move(name), std::move(visit)});
+    t_.fields.push_back({std::move(name), std::move(visit), false, std::nullopt});
+    return *this;
+  }
+  /// The field just added must be set by the content (see the top of this file).
+  TypeBuilder& required() {
+    t_.fields.back().required = true;
+    return *this;
+  }
+  /// The field just added may be left unset: the component copes with null.
+  TypeBuilder& optional() {
+    t_.fields.back().required = false;
+    return *this;
+  }
+  /// Numbers the content gives the field just added must lie in [min, max].
+  TypeBuilder& range(double min, double max) {
+    t_.fields.back().range = NumberRange{min, max};
+    return *this;
+  }
+  /// A rule over the loaded component; returns the problem, if any.
+  template <class F>
+  TypeBuilder& check(F rule) {
+    t_.checks.push_back([rule](const Component& c) -> std::optional<FieldProblem> {
+      return rule(static_cast<const T&>(c));
+    });
     return *this;
   }
   template <class Base>

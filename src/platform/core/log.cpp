@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -76,6 +77,27 @@ Listener::Listener(std::function<void(Level, std::string_view)> fn) : id_(state(
 
 Listener::~Listener() {
   state().listeners.erase(id_);
+}
+
+std::string escaped(std::string_view text, std::size_t maxBytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  const std::size_t shown = std::min(text.size(), maxBytes);
+  out.reserve(shown + 16);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    }
+  }
+  if (shown < text.size()) out += fmt::format("... ({} bytes in all)", text.size());
+  return out;
 }
 
 }  // namespace nl::log

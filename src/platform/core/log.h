@@ -18,6 +18,12 @@ void openFile(const std::string& path);
 void setConsole(bool on);
 void write(Level level, std::string_view line);
 
+/// Text from outside (a web page, a file) made safe for a log line: control
+/// and non-ASCII bytes become \xNN, backslashes \\, and anything past
+/// `maxBytes` is cut and counted, so no escape code reaches a terminal and no
+/// page floods the log.
+[[nodiscard]] std::string escaped(std::string_view text, std::size_t maxBytes = 120);
+
 /// Receives every line while the returned guard lives.
 class Listener {
  public:

@@ -80,12 +80,42 @@ std::vector<std::array<int, 4>> mergeRects(const Grid& g, Pred take) {
 
 }  // namespace
 
+namespace {
+std::string buildPlan(const std::vector<std::vector<std::string>>& storeys,
+                      const HouseDimensions& d, HousePlan& out, int& fault);
+}  // namespace
+
 std::string buildHousePlan(const std::vector<std::vector<std::string>>& storeys,
-                           const HouseDimensions& d, HousePlan& out) {
+                           const HouseDimensions& d, HousePlan& out, int* badStorey) {
   out = {};
+  int storeyAtFault = 0;
+  std::string err = buildPlan(storeys, d, out, storeyAtFault);
+  if (badStorey) *badStorey = storeyAtFault;
+  if (!err.empty()) out = {};
+  return err;
+}
+
+namespace {
+
+std::string buildPlan(const std::vector<std::vector<std::string>>& storeys,
+                      const HouseDimensions& d, HousePlan& out, int& fault) {
+  if (storeys.size() > kMaxStoreys)
+    return fmt::format("a house has at most {} storeys, this one {}", kMaxStoreys, storeys.size());
+  // Each storey is checked for size before anything is allocated for it.
+  for (size_t s = 0; s < storeys.size(); ++s) {
+    fault = static_cast<int>(s);
+    if (storeys[s].size() > kMaxPlanCells)
+      return fmt::format("storey {}: {} rows; a plan has at most {}", s, storeys[s].size(),
+                         kMaxPlanCells);
+    for (size_t r = 0; r < storeys[s].size(); ++r)
+      if (storeys[s][r].size() > kMaxPlanCells)
+        return fmt::format("storey {}, row {}: {} columns; a plan has at most {}", s, r + 1,
+                           storeys[s][r].size(), kMaxPlanCells);
+  }
   std::vector<Grid> grids;
   size_t maxRows = 0;
   for (size_t s = 0; s < storeys.size(); ++s) {
+    fault = static_cast<int>(s);
     Grid g;
     for (size_t r = 0; r < storeys[s].size(); ++r) {
       std::vector<Cell> row;
@@ -108,6 +138,7 @@ std::string buildHousePlan(const std::vector<std::vector<std::string>>& storeys,
 
   HousePlan plan;
   for (size_t s = 0; s < grids.size(); ++s) {
+    fault = static_cast<int>(s);
     const Grid& g = grids[s];
     const float base = static_cast<float>(s) * d.storeyHeight;  // top of this storey's floor
     const float wallTop = base + d.storeyHeight - d.slab;
@@ -180,5 +211,7 @@ std::string buildHousePlan(const std::vector<std::vector<std::string>>& storeys,
   out = std::move(plan);
   return {};
 }
+
+}  // namespace
 
 }  // namespace nl

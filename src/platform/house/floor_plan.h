@@ -55,10 +55,16 @@ struct HousePlan {
   std::vector<PlanFlight> flights;
 };
 
+/// Largest plan: rows and columns of one storey, and storeys of a house.
+inline constexpr std::size_t kMaxPlanCells = 256;
+inline constexpr std::size_t kMaxStoreys = 8;
+
 /// Parses the storeys (bottom first) and builds the geometry. Returns an
-/// error naming storey, row and column for an unknown character or a flight
-/// that leads nowhere; `out` is then left empty.
+/// error naming storey, row and column for an unknown character, a flight
+/// that leads nowhere or a plan beyond the limits above; `out` is then left
+/// empty and `badStorey`, when given, holds the storey at fault.
 [[nodiscard]] std::string buildHousePlan(const std::vector<std::vector<std::string>>& storeys,
-                                         const HouseDimensions& dims, HousePlan& out);
+                                         const HouseDimensions& dims, HousePlan& out,
+                                         int* badStorey = nullptr);
 
 }  // namespace nl

@@ -13,13 +13,38 @@ void HouseBuilder::describe(TypeBuilder<HouseBuilder>& b) {
       .field("floor1", &HouseBuilder::floor1)
       .field("floor2", &HouseBuilder::floor2)
       .field("cell", &HouseBuilder::cell)
+      .range(0.1, 10)
       .field("storeyHeight", &HouseBuilder::storeyHeight)
+      .range(1.5, 20)
       .field("wallColor", &HouseBuilder::wallColor)
       .field("wallPattern", &HouseBuilder::wallPattern)
       .field("floorColor", &HouseBuilder::floorColor)
       .field("floorPattern", &HouseBuilder::floorPattern)
       .field("ceilingColor", &HouseBuilder::ceilingColor)
-      .field("stairColor", &HouseBuilder::stairColor);
+      .field("stairColor", &HouseBuilder::stairColor)
+      // A plan that cannot be built refuses the scene instead of leaving the level without its
+      // house.
+      .check([](const HouseBuilder& h) -> std::optional<FieldProblem> {
+        HousePlan plan;
+        int storey = 0;
+        const std::string err = buildHousePlan(h.storeys(), h.dimensions(), plan, &storey);
+        if (err.empty()) return std::nullopt;
+        return FieldProblem{"floor" + std::to_string(storey), err};
+      });
+}
+
+std::vector<std::vector<std::string>> HouseBuilder::storeys() const {
+  std::vector<std::vector<std::string>> out;
+  for (const auto* f : {&floor0, &floor1, &floor2})
+    if (!f->empty()) out.push_back(*f);
+  return out;
+}
+
+HouseDimensions HouseBuilder::dimensions() const {
+  HouseDimensions dims;
+  dims.cell = cell > 0 ? cell : 1.0f;
+  dims.storeyHeight = storeyHeight > 1 ? storeyHeight : 3.0f;
+  return dims;
 }
 
 void HouseBuilder::awake() {
@@ -27,14 +52,8 @@ void HouseBuilder::awake() {
 }
 
 void HouseBuilder::build() {
-  std::vector<std::vector<std::string>> storeys;
-  for (const auto* f : {&floor0, &floor1, &floor2})
-    if (!f->empty()) storeys.push_back(*f);
-  HouseDimensions dims;
-  dims.cell = cell > 0 ? cell : 1.0f;
-  dims.storeyHeight = storeyHeight > 1 ? storeyHeight : 3.0f;
   HousePlan plan;
-  if (std::string err = buildHousePlan(storeys, dims, plan); !err.empty()) {
+  if (std::string err = buildHousePlan(storeys(), dimensions(), plan); !err.empty()) {
     log::error("house '{}': {}", gameObject().name(), err);
     return;
   }

@@ -21,8 +21,8 @@ class HouseBuilder : public Component {
   std::vector<std::string> floor0;  ///< Ground storey plan (see floor_plan.h).
   std::vector<std::string> floor1;  ///< First storey plan, or empty.
   std::vector<std::string> floor2;  ///< Second storey plan, or empty.
-  float cell = 1.0f;                ///< Cell size (m). [Limit: > 0]
-  float storeyHeight = 3.0f;        ///< Floor to floor (m). [Limit: > 1]
+  float cell = 1.0f;                ///< Cell size (m). [Limit: 0.1..10]
+  float storeyHeight = 3.0f;        ///< Floor to floor (m). [Limit: 1.5..20]
 
   Color wallColor{0.78f, 0.72f, 0.62f, 1};
   std::string wallPattern = "wallpaper";
@@ -36,6 +36,9 @@ class HouseBuilder : public Component {
   /// Boxes and flights built (for tests and the navigation mesh).
   int boxCount() const { return boxCount_; }
   int flightCount() const { return flightCount_; }
+  /// The non-empty plans, bottom first, and the sizes the plan is built with.
+  std::vector<std::vector<std::string>> storeys() const;
+  HouseDimensions dimensions() const;
 
  private:
   void build();

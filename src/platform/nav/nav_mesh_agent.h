@@ -22,13 +22,20 @@ class NavMeshAgent : public Component {
   static constexpr std::string_view kTypeName = "NavMeshAgent";
   static void describe(TypeBuilder<NavMeshAgent>& b) {
     b.field("speed", &NavMeshAgent::speed_)
+        .range(0, 1000)
         .field("angularSpeed", &NavMeshAgent::angularSpeed_)
+        .range(0, 1e5)
         .field("acceleration", &NavMeshAgent::acceleration_)
+        .range(0, 1e4)
         .field("stoppingDistance", &NavMeshAgent::stoppingDistance_)
+        .range(0, 1e4)
         .field("radius", &NavMeshAgent::radius_)
+        .range(0, 100)
         .field("height", &NavMeshAgent::height_)
+        .range(0, 100)
         .field("baseOffset", &NavMeshAgent::baseOffset_)
         .field("avoidancePriority", &NavMeshAgent::avoidancePriority_)
+        .range(0, 99)
         .field("updatePosition", &NavMeshAgent::updatePosition_)
         .field("updateRotation", &NavMeshAgent::updateRotation_)
         .field("areaMask", &NavMeshAgent::areaMask_);

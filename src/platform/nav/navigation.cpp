@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -24,8 +25,9 @@ bool Navigation::Impl::setMesh(const std::vector<unsigned char>& data) {
   if (!copy) return false;
   std::copy(data.begin(), data.end(), copy);
   mesh.reset(dtAllocNavMesh());
+  // Detour owns the buffer only once it has taken the tile; a refusal leaves it ours.
   if (!mesh || dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
-    if (!mesh) dtFree(copy);
+    dtFree(copy);
     mesh.reset();
     return false;
   }
@@ -199,9 +201,13 @@ std::string Navigation::buildFromGeometry(const NavGeometry& geometry) {
       fromCache_ = true;
       return {};
     }
-    if (problem != "missing")
-      log::warn("navigation: cache file {} is unusable ({}); building anew", path,
+    if (problem != "missing") {
+      // Never kept: the fresh build below writes a good one in its place.
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+      log::warn("navigation: cache file {} is unusable ({}); deleted it and building anew", path,
                 problem.empty() ? "Detour refused the data" : problem);
+    }
   }
   detail::NavBuildResult built = detail::buildNavData(geometry, settings_);
   if (!built.error.empty()) {

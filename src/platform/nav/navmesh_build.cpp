@@ -4,6 +4,8 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +18,11 @@ namespace nl::detail {
 namespace {
 
 constexpr char kMagic[8] = {'N', 'L', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr std::uint32_t kFormat = 1;  // bump when the build or the file layout changes
+constexpr std::uint32_t kFormat = 2;  // bump when the build or the file layout changes
+// Detour trusts the counts inside its data, so a cache from another build (or
+// one damaged on disk) must never reach it: the header names the build and
+// carries a checksum of the payload.
+constexpr std::size_t kVersionBytes = 16;
 constexpr std::uint64_t kMaxCacheBytes = 256u << 20;
 
 struct Fnv {
@@ -173,25 +179,48 @@ NavBuildResult buildNavData(const NavGeometry& g, const NavBuildSettings& s) {
   return out;
 }
 
+namespace {
+
+std::array<char, kVersionBytes> buildVersion() {
+  std::array<char, kVersionBytes> v{};
+  const std::string_view text = NL_VERSION;
+  std::copy_n(text.begin(), std::min(text.size(), v.size()), v.begin());
+  return v;
+}
+
+std::uint64_t checksum(const unsigned char* data, std::size_t size) {
+  Fnv f;
+  f.add(data, size);
+  return f.h;
+}
+
+}  // namespace
+
 std::string readNavCache(const std::string& path, std::uint64_t hash,
                          std::vector<unsigned char>& out) {
+  out.clear();
   std::ifstream in(path, std::ios::binary);
   if (!in) return "missing";
   char magic[8];
   std::uint32_t format = 0;
-  std::uint64_t key = 0, size = 0;
+  std::array<char, kVersionBytes> version{};
+  std::uint64_t key = 0, size = 0, sum = 0;
   in.read(magic, sizeof magic);
   in.read(reinterpret_cast<char*>(&format), sizeof format);
+  in.read(version.data(), static_cast<std::streamsize>(version.size()));
   in.read(reinterpret_cast<char*>(&key), sizeof key);
   in.read(reinterpret_cast<char*>(&size), sizeof size);
+  in.read(reinterpret_cast<char*>(&sum), sizeof sum);
   if (!in || std::memcmp(magic, kMagic, sizeof magic) != 0) return "not a navmesh cache file";
   if (format != kFormat) return fmt::format("format {} is not {}", format, kFormat);
+  if (version != buildVersion()) return "made by another build of the game";
   if (key != hash) return "made for other geometry";
   if (size == 0 || size > kMaxCacheBytes) return fmt::format("bad data size {}", size);
   out.resize(size);
   in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
   if (in.gcount() != static_cast<std::streamsize>(size)) return "the file is cut short";
   if (in.peek() != std::ifstream::traits_type::eof()) return "extra bytes after the data";
+  if (checksum(out.data(), out.size()) != sum) return "the checksum does not match the data";
   return {};
 }
 
@@ -204,10 +233,14 @@ std::string writeNavCache(const std::string& path, std::uint64_t hash,
   {
     std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
     const std::uint64_t size = data.size();
+    const std::uint64_t sum = checksum(data.data(), data.size());
+    const std::array<char, kVersionBytes> version = buildVersion();
     o.write(kMagic, sizeof kMagic);
     o.write(reinterpret_cast<const char*>(&kFormat), sizeof kFormat);
+    o.write(version.data(), static_cast<std::streamsize>(version.size()));
     o.write(reinterpret_cast<const char*>(&hash), sizeof hash);
     o.write(reinterpret_cast<const char*>(&size), sizeof size);
+    o.write(reinterpret_cast<const char*>(&sum), sizeof sum);
     o.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(size));
     o.flush();
     if (!o) {

@@ -17,11 +17,17 @@ class CharacterController : public Collider {
   static void describe(TypeBuilder<CharacterController>& b) {
     b.field("center", &CharacterController::center)
         .field("radius", &CharacterController::radius)
+        .range(0, 100)
         .field("height", &CharacterController::height)
+        .range(0, 100)
         .field("stepOffset", &CharacterController::stepOffset)
+        .range(0, 100)
         .field("slopeLimit", &CharacterController::slopeLimit)
+        .range(0, 180)
         .field("skinWidth", &CharacterController::skinWidth)
-        .field("minMoveDistance", &CharacterController::minMoveDistance);
+        .range(0, 10)
+        .field("minMoveDistance", &CharacterController::minMoveDistance)
+        .range(0, 10);
   }
 
   float radius = 0.5f;           ///< (m). [Limit: > 0]

@@ -66,7 +66,7 @@ class BoxCollider : public Collider {
   static constexpr std::string_view kTypeName = "BoxCollider";
   static void describe(TypeBuilder<BoxCollider>& b) {
     describeBase(b);
-    b.field("size", &BoxCollider::size);
+    b.field("size", &BoxCollider::size).range(0, 1e4);
   }
   Vec3 size{1};  ///< Full size along the local axes (m). [Limit: each > 0]
   ShapeDesc shapeDesc() const override;
@@ -77,7 +77,7 @@ class SphereCollider : public Collider {
   static constexpr std::string_view kTypeName = "SphereCollider";
   static void describe(TypeBuilder<SphereCollider>& b) {
     describeBase(b);
-    b.field("radius", &SphereCollider::radius);
+    b.field("radius", &SphereCollider::radius).range(0, 1e4);
   }
   float radius = 0.5f;  ///< (m). [Limit: > 0]
   ShapeDesc shapeDesc() const override;
@@ -89,8 +89,11 @@ class CapsuleCollider : public Collider {
   static void describe(TypeBuilder<CapsuleCollider>& b) {
     describeBase(b);
     b.field("radius", &CapsuleCollider::radius)
+        .range(0, 1e4)
         .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+        .range(0, 1e4)
+        .field("direction", &CapsuleCollider::direction)
+        .range(0, 2);
   }
   float radius = 0.5f;  ///< (m). [Limit: > 0]
   float height = 2.0f;  ///< Tip to tip (m); raised to 2 × radius when smaller.

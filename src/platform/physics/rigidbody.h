@@ -22,8 +22,11 @@ class Rigidbody : public Component {
   static constexpr std::string_view kTypeName = "Rigidbody";
   static void describe(TypeBuilder<Rigidbody>& b) {
     b.field("mass", &Rigidbody::mass_)
+        .range(0, 1e6)
         .field("drag", &Rigidbody::drag_)
+        .range(0, 1e4)
         .field("angularDrag", &Rigidbody::angularDrag_)
+        .range(0, 1e4)
         .field("useGravity", &Rigidbody::useGravity_)
         .field("isKinematic", &Rigidbody::isKinematic_)
         .field("detectCollisions", &Rigidbody::detectCollisions_);

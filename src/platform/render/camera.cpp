@@ -11,12 +11,16 @@ namespace nl {
 
 void Camera::describe(TypeBuilder<Camera>& b) {
   b.field("fieldOfView", &Camera::fieldOfView)
+      .range(1, 179)
       .field("nearClip", &Camera::nearClip)
+      .range(0, 1e5)
       .field("farClip", &Camera::farClip)
+      .range(0, 1e6)
       .field("depth", &Camera::depth)
       .field("clearColor", &Camera::clearColor)
       .field("orthographic", &Camera::orthographic)
       .field("orthographicSize", &Camera::orthographicSize)
+      .range(0, 1e5)
       .field("cullingMask", &Camera::cullingMask)
       .field("targetTexture", &Camera::targetTexture);
 }

@@ -22,8 +22,11 @@ void Light::describe(TypeBuilder<Light>& b) {
   b.field("kind", &Light::type)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
+      .range(0, 1000)
       .field("range", &Light::range)
-      .field("spotAngle", &Light::spotAngle);
+      .range(0, 1e4)
+      .field("spotAngle", &Light::spotAngle)
+      .range(0, 180);
 }
 
 LightType Light::lightType() const {

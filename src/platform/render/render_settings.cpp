@@ -8,7 +8,8 @@ void RenderSettings::describe(TypeBuilder<RenderSettings>& b) {
   b.field("ambientColor", &RenderSettings::ambientColor)
       .field("fog", &RenderSettings::fog)
       .field("fogColor", &RenderSettings::fogColor)
-      .field("fogDensity", &RenderSettings::fogDensity);
+      .field("fogDensity", &RenderSettings::fogDensity)
+      .range(0, 10);
 }
 
 SceneLook RenderSettings::look() const {

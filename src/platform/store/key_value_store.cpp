@@ -1,8 +1,10 @@
 #include "platform/store/key_value_store.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -118,6 +120,8 @@ std::string timestamp() {
 KeyValueStore::KeyValueStore(std::filesystem::path folder, Options options)
     : folder_(std::move(folder)), path_(folder_ / options.fileName), options_(std::move(options)) {
   load();
+  applyRules();
+  if (options_.readOnly) persistent_ = false;
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -268,21 +272,33 @@ void KeyValueStore::load() {
   // file lacks.
   std::error_code ec;
   const std::string tmpPrefix = options_.fileName + ".tmp-";
-  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
-       it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder_, ec), end;
+       !options_.readOnly && !ec && it != end; it.increment(ec)) {
     std::error_code removeEc;
     if (it->path().filename().string().starts_with(tmpPrefix)) {
       std::filesystem::remove(it->path(), removeEc);
     }
   }
 
-  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) {
+  // Opening a FIFO for reading waits for a writer, and a device may do
+  // anything: look at what the name is before opening it.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) {
     if (errno == ENOENT) return;  // first run
     moveAside(errnoText(errno));
     return;
   }
-  struct stat st {};
+  if (!S_ISREG(st.st_mode)) {
+    moveAside("not a regular file");
+    return;
+  }
+  // Non-blocking as well, in case the name was swapped after the look.
+  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.ok()) {
+    if (errno == ENOENT) return;
+    moveAside(errnoText(errno));
+    return;
+  }
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     moveAside("not a regular file");
     return;
@@ -384,7 +400,50 @@ void KeyValueStore::load() {
   onDisk_ = values_;
 }
 
+void KeyValueStore::applyRules() {
+  for (const ValueRule& rule : options_.rules) {
+    const auto it = values_.find(rule.key);
+    if (it == values_.end()) continue;
+    Value& v = it->second;
+    const bool isFloat = v.type == Value::Type::Float;
+    const double d = isFloat ? static_cast<double>(std::bit_cast<float>(v.bits))
+                             : static_cast<double>(std::bit_cast<std::int32_t>(v.bits));
+    const std::string shown = isFloat ? fmt::format("{}", std::bit_cast<float>(v.bits))
+                                      : fmt::format("{}", std::bit_cast<std::int32_t>(v.bits));
+    if (isFloat != rule.isFloat) {
+      log::warn("preferences: '{}' holds the wrong type ({}); dropped", rule.key, shown);
+      values_.erase(it);
+      continue;
+    }
+    if (std::isfinite(d) && d >= rule.min && d <= rule.max) continue;
+    if (std::isfinite(d)) {
+      const double clamped = std::clamp(d, rule.min, rule.max);
+      log::warn("preferences: '{}' = {} is outside {} to {}; using {}", rule.key, shown, rule.min,
+                rule.max, clamped);
+      v.bits = isFloat ? std::bit_cast<std::uint32_t>(static_cast<float>(clamped))
+                       : std::bit_cast<std::uint32_t>(static_cast<std::int32_t>(clamped));
+    } else if (rule.fallback) {
+      log::warn("preferences: '{}' = {} is outside {} to {}; using {}", rule.key, shown, rule.min,
+                rule.max,
+                isFloat ? fmt::format("{}", static_cast<float>(*rule.fallback))
+                        : fmt::format("{}", *rule.fallback));
+      v.bits = isFloat ? std::bit_cast<std::uint32_t>(static_cast<float>(*rule.fallback))
+                       : std::bit_cast<std::uint32_t>(static_cast<std::int32_t>(*rule.fallback));
+    } else {
+      log::warn("preferences: '{}' = {} is outside {} to {}; dropped", rule.key, shown, rule.min,
+                rule.max);
+      values_.erase(it);
+    }
+  }
+  // The file is written again with the repaired values at the next change only.
+}
+
 void KeyValueStore::moveAside(std::string_view reason) {
+  if (options_.readOnly) {
+    log::warn("preferences file {} cannot be read ({}); starting on defaults", path_.string(),
+              reason);
+    return;
+  }
   const std::string base = path_.string() + ".damaged-" + timestamp();
   std::string target = base;
   std::error_code ec;

@@ -17,8 +17,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nl {
+
+/// What a key may hold. Out of range on load: a finite value is clamped into
+/// [min, max]; a float that is not finite is replaced by `fallback`, or
+/// dropped (reads the default) when there is none; the wrong type is dropped.
+struct ValueRule {
+  std::string key;
+  bool isFloat = false;
+  double min = 0;
+  double max = 0;
+  std::optional<double> fallback;
+};
 
 class KeyValueStore {
  public:
@@ -33,6 +45,10 @@ class KeyValueStore {
     double flushDelay = 0.2;
     /// Seconds to wait before trying again after a failed flush.
     double retryDelay = 2.0;
+    /// The folder takes no files: read what is there, write and move nothing.
+    bool readOnly = false;
+    /// Ranges the values of known keys are brought into on load.
+    std::vector<ValueRule> rules;
   };
 
   /// Loads `folder`/`fileName`. A missing file means an empty store; a damaged
@@ -81,6 +97,8 @@ class KeyValueStore {
   void set(std::string_view key, Value value);
   [[nodiscard]] std::optional<Value> find(std::string_view key, Value::Type type) const;
   void load();
+  /// Brings loaded values into the rules' ranges, with a log line each.
+  void applyRules();
   void moveAside(std::string_view reason);
   /// Replaces the file; the error text on failure.
   [[nodiscard]] std::optional<std::string> writeFile();

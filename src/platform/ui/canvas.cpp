@@ -10,8 +10,11 @@ namespace nl {
 
 void Canvas::describe(TypeBuilder<Canvas>& b) {
   b.field("referenceWidth", &Canvas::referenceWidth)
+      .range(1, 1e5)
       .field("referenceHeight", &Canvas::referenceHeight)
+      .range(1, 1e5)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .range(0, 1)
       .field("sortOrder", &Canvas::sortOrder)
       .field("scaleWithScreen", &Canvas::scaleWithScreen);
 }

@@ -21,7 +21,12 @@ void Slider::describe(TypeBuilder<Slider>& b) {
       .field("value", &Slider::value_)
       .field("wholeNumbers", &Slider::wholeNumbers_)
       .field("onValueChangedTargets", &Slider::onValueChangedTargets)
-      .field("onValueChangedOperations", &Slider::onValueChangedOperations);
+      .field("onValueChangedOperations", &Slider::onValueChangedOperations)
+      .check([](const Slider& s) -> std::optional<FieldProblem> {
+        if (s.min_ <= s.max_) return std::nullopt;
+        return FieldProblem{"maxValue",
+                            fmt::format("maxValue {} is below minValue {}", s.max_, s.min_)};
+      });
 }
 
 void Slider::awake() {

@@ -6,6 +6,7 @@ void Text::describe(TypeBuilder<Text>& b) {
   describeGraphic(b);
   b.field("text", &Text::text)
       .field("fontSize", &Text::fontSize)
+      .range(1, 512)
       .field("alignment", &Text::alignment);
 }
 

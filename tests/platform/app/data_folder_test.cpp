@@ -94,6 +94,15 @@ TEST_F(DataFolderTest, ReportsWhyThereIsNoFolder) {
   }
 }
 
+TEST_F(DataFolderTest, FolderThatTakesNoFilesIsReadOnlyNotAnError) {
+  EXPECT_TRUE(resolveDataFolder(root_.string(), env({})).writable());
+  // sysfs refuses new files even to root, for whom permission bits do not count.
+  if (!fs::is_directory("/sys")) GTEST_SKIP() << "no /sys here";
+  const DataFolder d = resolveDataFolder("/sys", env({}));
+  ASSERT_TRUE(d.ok()) << d.error;
+  EXPECT_FALSE(d.writable());
+}
+
 TEST_F(DataFolderTest, RelativeOverrideBecomesAbsolute) {
   const fs::path cwd = fs::current_path();
   fs::current_path(root_);

@@ -165,7 +165,7 @@ TEST_F(ContentTest, BadFilesGiveMessagesWithFileLineAndColumn) {
        "s.toml:5:11: field 'partner': object 'B' has no Door"},
       {"unknown layer", "[[object]]\nname = \"A\"\nlayer = \"Nope\"", "s.toml:3:9: unknown layer"},
       {"missing prefab", "[[object]]\nprefab = \"ghost\"", "s.toml:2:10: no prefab named 'ghost'"},
-      {"prefab in itself", "[[object]]\nprefab = \"self\"", "prefabs nest too deep"},
+      {"prefab in itself", "[[object]]\nprefab = \"self\"", "nest deeper than 64 levels"},
       {"object without name", "[[object]]\ntag = \"x\"", "s.toml:1:1: an object needs a name"},
       {"unknown object key", "[[object]]\nname = \"A\"\npostion = [0, 0, 0]",
        "s.toml:3:1: unknown object setting 'postion'"},

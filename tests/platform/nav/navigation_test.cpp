@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/navigation.h"
+#include "platform/nav/navmesh_build.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -181,17 +183,42 @@ TEST_F(NavTest, CacheIsUsedRebuiltWhenDamagedAndFailuresAreReported) {
 
   ASSERT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 1);
   const fs::path file = fs::directory_iterator(cache)->path();
-  fs::resize_file(file, fs::file_size(file) / 2);
-  std::vector<std::string> lines;
-  {
-    log::Listener listen([&](log::Level, std::string_view l) { lines.emplace_back(l); });
+  const std::uint64_t key = detail::navInputHash(nav.collectGeometry(s), nav.settings());
+  // Each damage is refused with one log line, the file replaced by a fresh build.
+  // Detour trusts the counts in its data, so none of these may reach it unchecked.
+  struct Damage {
+    const char* says;
+    std::function<void()> apply;
+  } const damages[] = {
+      {"cut short", [&] { fs::resize_file(file, fs::file_size(file) / 2); }},
+      {"checksum does not match",
+       [&] {
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         const std::uint32_t huge = 0x7fffffff;  // a count inside Detour's header
+         f.seekp(52 + 24);
+         f.write(reinterpret_cast<const char*>(&huge), sizeof huge);
+       }},
+      {"Detour refused the data",
+       [&] {  // well-formed for us, but not Detour's data: its buffer must be freed
+         ASSERT_EQ(detail::writeNavCache(file.string(), key, std::vector<unsigned char>(256, 7)),
+                   "");
+       }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.says);
+    d.apply();
+    std::vector<std::string> lines;
+    {
+      log::Listener listen([&](log::Level, std::string_view l) { lines.emplace_back(l); });
+      ASSERT_EQ(nav.build(s), "");
+    }
+    EXPECT_FALSE(nav.lastBuildFromCache());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(d.says), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("deleted it"), std::string::npos) << lines[0];
     ASSERT_EQ(nav.build(s), "");
+    EXPECT_TRUE(nav.lastBuildFromCache()) << "the rebuilt mesh was cached again";
   }
-  EXPECT_FALSE(nav.lastBuildFromCache());
-  ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines[0].find("cut short"), std::string::npos) << lines[0];
-  ASSERT_EQ(nav.build(s), "");
-  EXPECT_TRUE(nav.lastBuildFromCache()) << "the rebuilt mesh was cached again";
 
   // Moving the upper floor changes the key.
   s.find("Upper")->transform().setPosition({7, 2.6f, -6});
