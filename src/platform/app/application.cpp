@@ -225,7 +225,7 @@ std::string Application::configureServices() {
   // cache beside the navigation meshes'.
   AudioAssetOptions audioAssets;
   audioAssets.cacheDir = (s_->dataDir / "cache").string();
-  audioAssets.render = !options_.headless;
+  audioAssets.render = !options_.headless || !options_.audioFile.empty();
   registerAudioAssets(e.assets(), s_->contentDir, audioAssets);
   s_->animation = std::make_unique<AnimationSystem>(e.scenes());
   registerAnimationAssets(e.assets(), s_->contentDir);
