@@ -23,15 +23,17 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
       ->excludes(windowed);
   app.add_option("--width", out.width, "Window width")->check(CLI::Range(320, 16384));
   app.add_option("--height", out.height, "Window height")->check(CLI::Range(240, 16384));
-  app.add_flag("--stats", out.stats, "Print frame-time figures at exit");
+  app.add_flag("--stats", out.stats, "Print frame-time figures at exit (and autoplay results)");
   app.add_option("--audio-file", out.audioFile,
                  "Mix the game's sound into this WAV file instead of a sound device");
+  app.add_flag("--autoplay", out.autoplay, "The player bot plays the level through the controls");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
   if (!dataDir.empty()) out.dataDir = dataDir;
+  if (out.autoplay && out.scene.empty()) out.scene = "1";
   if (!out.screenshot.empty() && out.headless) {
     std::cerr << "--screenshot needs a window; leave out --headless\n";
     return 2;

@@ -70,7 +70,8 @@ std::uint64_t navInputHash(const NavGeometry& g, const NavBuildSettings& s) {
   return f.h;
 }
 
-NavBuildResult buildNavData(const NavGeometry& g, const NavBuildSettings& s) {
+NavBuildResult buildNavData(const NavGeometry& g, const NavBuildSettings& s,
+                            const std::vector<NavVolume>& volumes) {
   NavBuildResult out;
   auto fail = [&](const std::string& what) {
     out.error = "navmesh build failed: " + what;
@@ -129,6 +130,24 @@ NavBuildResult buildNavData(const NavGeometry& g, const NavBuildSettings& s) {
     return fail("could not build the compact height field");
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("could not erode");
+  if (volumes.size() > static_cast<size_t>(RouteMap::kMaxVolumes))
+    return fail(
+        fmt::format("{} marked volumes; at most {}", volumes.size(), RouteMap::kMaxVolumes));
+  for (size_t i = 0; i < volumes.size(); ++i) {
+    const NavVolume& v = volumes[i];
+    const float c = std::cos(glm::radians(v.yaw)), sn = std::sin(glm::radians(v.yaw));
+    float corners[12];
+    // Counter-clockwise seen from above, as Recast wants its convex polygons.
+    const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k) {
+      const float lx = sx[k] * v.halfExtents.x, lz = sz[k] * v.halfExtents.z;
+      corners[k * 3 + 0] = v.center.x + c * lx + sn * lz;
+      corners[k * 3 + 1] = v.center.y;
+      corners[k * 3 + 2] = v.center.z - sn * lx + c * lz;
+    }
+    rcMarkConvexPolyArea(&ctx, corners, 4, v.center.y - v.halfExtents.y,
+                         v.center.y + v.halfExtents.y, static_cast<unsigned char>(i + 1), *chf);
+  }
   if (!rcBuildDistanceField(&ctx, *chf)) return fail("could not build the distance field");
   if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
     return fail("could not build regions");
@@ -145,7 +164,8 @@ NavBuildResult buildNavData(const NavGeometry& g, const NavBuildSettings& s) {
     return fail("could not build the height detail");
   if (pmesh->nverts >= 0xffff) return fail("too many vertices for one navmesh tile");
 
-  // One walkable area (0), flagged 1, so area mask bit 0 selects it.
+  // One walkable area (0), flagged 1, so area mask bit 0 selects it; marked
+  // volumes keep their own areas.
   for (int i = 0; i < pmesh->npolys; ++i) {
     if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = 0;
     pmesh->flags[i] = 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/nav/navigation.h"
+#include "platform/nav/route_map.h"
 
 namespace nl::detail {
 
@@ -17,7 +18,10 @@ struct NavBuildResult {
   std::vector<unsigned char> data;  ///< Detour navmesh data.
   std::string error;                ///< Empty on success.
 };
-NavBuildResult buildNavData(const NavGeometry& geometry, const NavBuildSettings& settings);
+/// `volumes` (at most 62) each get an area of their own, 1 + their index,
+/// so that their ground forms separate polygons.
+NavBuildResult buildNavData(const NavGeometry& geometry, const NavBuildSettings& settings,
+                            const std::vector<NavVolume>& volumes = {});
 
 /// Reads a cache file made for `hash`. Returns the problem, empty on success;
 /// a missing file is "missing".

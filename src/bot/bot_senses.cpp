@@ -1,0 +1,113 @@
+#include "bot/bot_senses.h"
+
+#include <cmath>
+
+#include "level_ui/ui_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+#include "player/first_person_controller.h"
+
+namespace nl {
+
+float turnBetween(float from, float to) {
+  return std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
+}
+
+float headingOf(const Vec3& d) {
+  return glm::degrees(std::atan2(d.x, d.z));
+}
+
+void BotSenses::attach(Scene& scene, FirstPersonController& player) {
+  scene_ = &scene;
+  player_ = &player;
+  enemyObject_ = scene.findWithTag("Enemy");
+  enemy_ = {};
+}
+
+Vec3 BotSenses::position() const {
+  return player_->transform().position();
+}
+
+Vec3 BotSenses::feet() const {
+  const CharacterController* c = player_->m_Capsule;
+  const float half = c ? c->height * 0.5f : 0.9f;
+  return position() - Vec3(0, half, 0);
+}
+
+float BotSenses::yaw() const {
+  return headingOf(player_->transform().forward());
+}
+
+float BotSenses::pitch() const {
+  if (!player_->m_PlayerCamera) return 0;
+  const Vec3 f = player_->m_PlayerCamera->transform().forward();
+  return glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
+}
+
+Vec3 BotSenses::eye() const {
+  return player_->m_PlayerCamera ? player_->m_PlayerCamera->transform().position()
+                                 : position() + Vec3(0, 0.7f, 0);
+}
+
+bool BotSenses::chased() const {
+  return player_->m_IsChased;
+}
+
+bool BotSenses::buttonShown(std::string_view name) const {
+  const UiSystem* ui = scene_ ? scene_->services().ui : nullptr;
+  if (!ui) return false;
+  for (const Button* b : ui->findButtons(name))
+    if (b->isInteractable()) return true;
+  return false;
+}
+
+bool BotSenses::inView(const Vec3& target) const {
+  const Vec3 from = eye();
+  const Vec3 d = target - from;
+  const float dist = glm::length(d);
+  if (dist < 1e-3f) return true;
+  if (std::abs(turnBetween(yaw(), headingOf(d))) > kHalfView) return false;
+  const PhysicsWorld* physics = scene_->services().physics;
+  if (!physics) return true;
+  const LayerTable* layers = scene_->services().layers;
+  LayerMask mask;
+  if (layers) {
+    const int own = layers->layerOf("PlayerLayer");
+    if (own >= 0) mask.bits &= ~(1u << static_cast<unsigned>(own));
+  }
+  const std::optional<RaycastHit> hit =
+      physics->raycast(from, d / dist, dist, mask, TriggerMode::Ignore);
+  if (!hit) return true;
+  const GameObject* enemy = enemyObject_.get();
+  for (const Transform* t = &hit->collider->transform(); t; t = t->parent())
+    if (&t->gameObject() == enemy) return true;
+  if (hit->rigidbody && &hit->rigidbody->gameObject() == enemy) return true;
+  return hit->distance > dist - 0.4f;
+}
+
+void BotSenses::sense(float now) {
+  now_ = now;
+  enemy_.seen = enemy_.heard = false;
+  GameObject* enemy = enemyObject_.get();
+  if (!enemy || !enemy->activeInHierarchy()) return;
+  const Vec3 at = enemy->transform().position();
+  const Vec3 head = at + Vec3(0, 0.8f, 0);
+  enemy_.heard = glm::distance(at, position()) < kHearing;
+  enemy_.seen = inView(head);
+  if (enemy_.seen || enemy_.heard) {
+    enemy_.known = true;
+    enemy_.position = at;
+    enemy_.noticedAt = now;
+  }
+  if (enemy_.seen) enemy_.lastSeenAt = now;
+}
+
+}  // namespace nl

@@ -1,0 +1,91 @@
+#pragma once
+// The behaviours that keep the player out of the enemy's hands: run away
+// while chased, hide in the nearest bed and leave it once the enemy has
+// gone, wait while the patrol passes near the route, throw what is carried
+// at a chasing enemy, eat when stamina runs low.
+
+#include "bot/bot_behaviour.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace nl {
+
+class GameObject;
+
+/// Runs, holding the run button, to the reachable place that puts the most
+/// way between the player and where the enemy was last noticed.
+class FleeEnemy : public BotBehaviour {
+ public:
+  std::string_view name() const override { return "flee"; }
+  void enter(BotContext&) override { choseAt_ = -1e9f; }
+  void tick(BotContext& c) override;
+
+ private:
+  Vec3 refuge_{0};
+  float choseAt_ = -1e9f;
+};
+
+/// Goes to the nearest bed, hides, and leaves once the chase is over and the
+/// enemy has not been noticed for a while.
+class HideInBed : public BotBehaviour {
+ public:
+  std::string_view name() const override { return "hide"; }
+  /// The bed the player's ground reaches by the shortest way within
+  /// `maxLength` (m), or null.
+  static GameObject* nearestBed(BotContext& c, float maxLength);
+  void enter(BotContext& c) override;
+  void tick(BotContext& c) override;
+  /// Left the bed (or gave up on it) since entering.
+  bool finished() const { return finished_; }
+
+ private:
+  Ref<GameObject> bed_;
+  bool wasHidden_ = false;
+  float hiddenAt_ = 0;
+  bool finished_ = false;
+};
+
+/// Stands still (looking the other way) while the enemy is heard near the
+/// route ahead and not chasing, for at most a while.
+class WaitOutOfSight : public BotBehaviour {
+ public:
+  std::string_view name() const override { return "wait"; }
+  void enter(BotContext& c) override;
+  void tick(BotContext& c) override;
+  /// The enemy is heard near the next stretch of the route.
+  static bool patrolNearRoute(BotContext& c);
+  bool timedOut(float now) const { return now - since_ > kLongest; }
+
+ private:
+  static constexpr float kLongest = 12.0f;
+  float since_ = 0;
+};
+
+/// Aims at a chasing enemy in view and throws the carried object with the
+/// charge the distance needs.
+class ThrowAtEnemy : public BotBehaviour {
+ public:
+  std::string_view name() const override { return "throw"; }
+  void enter(BotContext&) override { charging_ = false; }
+  void exit(BotContext& c) override;
+  void tick(BotContext& c) override;
+  /// Meter value and pitch (degrees) that carry a throw from the hand to a
+  /// point `distance` m away and `rise` m above the hand. False when no
+  /// throw gets there.
+  static bool aim(float distance, float rise, float& force, float& pitch);
+
+ private:
+  bool charging_ = false;
+  float force_ = 0;
+  float pitch_ = 0;
+};
+
+/// Eats one food: presses eat while stamina is low and food is carried.
+class EatFood : public BotBehaviour {
+ public:
+  std::string_view name() const override { return "eat"; }
+  static bool wanted(BotContext& c);
+  void tick(BotContext& c) override;
+};
+
+}  // namespace nl

@@ -1,0 +1,168 @@
+// The player bot plays through the input service only: it never moves an
+// object, the camera or the player itself, and what it does reaches the
+// game as a gamepad's sticks and buttons do.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bot/autoplay.h"
+#include "bot/bot_pad.h"
+#include "bot/player_bot.h"
+#include "levels/level_fixture.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+
+namespace nl {
+namespace {
+
+using namespace level_test;
+
+/// Every object's local pose, to compare before and after the bot's turn.
+struct Poses {
+  std::vector<const GameObject*> objects;
+  std::vector<Vec3> positions;
+  std::vector<Quat> rotations;
+  std::vector<Vec3> scales;
+
+  static Poses of(const Scene& scene) {
+    Poses p;
+    for (const auto& o : scene.objects()) {
+      p.objects.push_back(o.get());
+      p.positions.push_back(o->transform().localPosition());
+      p.rotations.push_back(o->transform().localRotation());
+      p.scales.push_back(o->transform().localScale());
+    }
+    return p;
+  }
+  /// The first object whose pose differs, or empty.
+  std::string changedFrom(const Poses& before) const {
+    if (objects != before.objects) return "the scene's objects";
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      if (positions[i] != before.positions[i] || rotations[i] != before.rotations[i] ||
+          scales[i] != before.scales[i])
+        return objects[i]->name();
+    return {};
+  }
+};
+
+/// Runs the bot inside the frame, after input is read, as the game does,
+/// and checks that its turn leaves every transform as it was.
+class WatchedBot : public Subsystem {
+ public:
+  WatchedBot(PlayerBot& bot, Scene& scene, float dt) : bot_(bot), scene_(scene), dt_(dt) {}
+  void beginFrame() override {
+    const Poses before = Poses::of(scene_);
+    bot_.tick(dt_);
+    const std::string changed = Poses::of(scene_).changedFrom(before);
+    if (!changed.empty() && firstWrite.empty()) firstWrite = changed;
+    ++ticks;
+  }
+  std::string firstWrite;
+  int ticks = 0;
+
+ private:
+  PlayerBot& bot_;
+  Scene& scene_;
+  float dt_;
+};
+
+class PlayerBotTest : public LevelFixture {};
+
+// Level 3's whole task (fetch the item, use the button at the horse)
+// through the bot's sticks and buttons, with no transform written. Ghost
+// mode is granted, as the rewarded video does, so the enemy leaves it be.
+TEST_F(PlayerBotTest, WinsThroughTheControlsAndNeverWritesATransform) {
+  ASSERT_EQ(play.load("3"), "");
+  play.frames(2);
+  p = play.player();
+  ASSERT_NE(p, nullptr);
+  p->m_GhostMode = true;
+  PlayerBot bot(play.scene(), play.input());
+  ASSERT_EQ(bot.start(nav), "");
+  WatchedBot watch(bot, play.scene(), play.frameTime());
+  play.engine().addSubsystem(watch);
+  const Vec3 from = p->transform().position();
+  const bool won = play.runUntil([&] { return p->m_LevelWon; }, 60);
+  play.engine().removeSubsystem(watch);
+  EXPECT_TRUE(won) << "stopped in '" << bot.behaviour() << "' at " << p->transform().position().x
+                   << ", " << p->transform().position().z;
+  EXPECT_GT(watch.ticks, 100);
+  EXPECT_EQ(watch.firstWrite, "") << "the bot's own turn moved this object";
+  EXPECT_GT(glm::distance(p->transform().position(), from), 3.0f) << "the player walked";
+  EXPECT_EQ(completed(), 3);
+}
+
+TEST_F(PlayerBotTest, PadReachesTheGameAsAGamepadDoes) {
+  ASSERT_EQ(play.load("3"), "");
+  play.frames(2);
+  Input& in = play.input();
+  {
+    BotPad pad(in);
+    pad.move(Vec2(0.5f, 1));
+    pad.hold("leftshoulder", true);
+    play.frames(1);
+    EXPECT_GT(in.getAxis("Vertical"), 0.99f);
+    EXPECT_NEAR(in.getAxis("Horizontal"), (0.5f - 0.2f) / 0.8f, 1e-3f) << "through the dead zone";
+    EXPECT_TRUE(in.gamepadButton("leftshoulder"));
+    EXPECT_TRUE(play.player()->m_RunPressed) << "the run shortcut holds the on-screen button";
+    pad.tap("south");
+    play.frames(1);
+    EXPECT_TRUE(in.getButton("Jump"));
+    pad.beginFrame();
+    pad.beginFrame();
+    play.frames(1);
+    EXPECT_FALSE(in.getButton("Jump")) << "a tap lets go";
+    pad.tap("south");
+    play.frames(1);
+    EXPECT_FALSE(in.getButton("Jump")) << "and rests before the next press";
+  }
+  play.frames(1);
+  EXPECT_EQ(in.getAxis("Vertical"), 0) << "a pad that goes lets go of everything";
+  EXPECT_FALSE(play.player()->m_RunPressed);
+}
+
+TEST(AutoplayLine, ReadsAsTheSummaryOfOneLevel) {
+  struct Case {
+    AutoplayResult::Outcome outcome;
+    float seconds;
+    const char* line;
+  };
+  const Case cases[] = {
+      {AutoplayResult::Outcome::Won, 142.34f,
+       "autoplay level 5 seed 3: won in 142.3 s; chased 2, hid 1, stunned 0"},
+      {AutoplayResult::Outcome::Caught, 61.0f,
+       "autoplay level 5 seed 3: caught after 61.0 s; chased 2, hid 1, stunned 0"},
+      {AutoplayResult::Outcome::NotWon, 1800.0f,
+       "autoplay level 5 seed 3: not won after 1800.0 s; chased 2, hid 1, stunned 0"},
+  };
+  for (const Case& c : cases) {
+    AutoplayResult r;
+    r.level = 5;
+    r.outcome = c.outcome;
+    r.seconds = c.seconds;
+    r.chased = 2;
+    r.hid = 1;
+    EXPECT_EQ(autoplayLine(r, 3), c.line);
+  }
+}
+
+TEST_F(PlayerBotTest, AutoplayOutsideALevelSaysSoAndEnds) {
+  play.addScene("Empty", "[[object]]\nname = \"Nothing\"\n");
+  ASSERT_EQ(play.load("Empty"), "");
+  bool quit = false;
+  Autoplay::Options o;
+  o.quit = [&] { quit = true; };
+  Autoplay autoplay(play.engine(), o);
+  play.engine().addSubsystem(autoplay);
+  play.frames(2);
+  play.engine().removeSubsystem(autoplay);
+  EXPECT_TRUE(quit);
+  EXPECT_NE(autoplay.error().find("'Empty' has no player"), std::string::npos) << autoplay.error();
+  autoplay.finish();
+  EXPECT_FALSE(autoplay.result()) << "nothing was played";
+}
+
+}  // namespace
+}  // namespace nl

@@ -1,0 +1,104 @@
+// Houses won by the player bot, headless, through the player's own controls
+// (it never places the player): with the enemy live and ghost mode off, ten
+// fixed seeds a house, at least eight of them won; and every house's task
+// with ghost mode granted. The longer table (50 seeds a house, enemy live)
+// is bench/autoplay/seed_table.sh.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "bot/autoplay.h"
+#include "levels/level_fixture.h"
+#include "platform/core/log.h"
+#include "platform/nav/navigation.h"
+#include "player/first_person_controller.h"
+#include "prefs/run_values.h"
+#include "support/playthrough/playthrough.h"
+
+namespace nl {
+namespace {
+
+constexpr int kSeeds = 10;
+constexpr int kWinsNeeded = 8;
+constexpr float kMostSeconds = 240;  // game time a run may take
+
+struct Row {
+  int level;
+};
+
+void PrintTo(const Row& r, std::ostream* os) {
+  *os << "level " << r.level;
+}
+
+/// One level played by the bot with one seed; the summary line. With
+/// `ghost`, ghost mode is granted at the start, as the rewarded video does.
+AutoplayResult playOnce(int level, std::uint64_t seed, bool ghost = false) {
+  Navigation nav;
+  Playthrough::Options options;
+  options.seed = seed;
+  Playthrough play(options);
+  play.services().navigation = &nav;
+  play.engine().addSubsystem(nav);
+  RunValues::levelToLoad = 0;
+  RunValues::controlType = 0;
+  Autoplay::Options o;
+  o.seed = seed;
+  Autoplay autoplay(play.engine(), o);
+  play.engine().addSubsystem(autoplay);
+  AutoplayResult none;
+  none.level = level;
+  if (!play.load(std::to_string(level)).empty()) return none;
+  if (ghost) {
+    play.frames(1);
+    FirstPersonController* p = play.player();
+    if (!p) return none;
+    p->m_GhostMode = true;
+  }
+  play.runUntil([&] { return autoplay.result().has_value() || !autoplay.error().empty(); },
+                kMostSeconds);
+  autoplay.finish();
+  play.engine().removeSubsystem(autoplay);
+  return autoplay.result().value_or(none);
+}
+
+class AutoplayTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
+  const int level = GetParam().level;
+  int wins = 0;
+  std::ostringstream lines;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    const AutoplayResult r = playOnce(level, static_cast<std::uint64_t>(seed));
+    if (r.outcome == AutoplayResult::Outcome::Won) ++wins;
+    lines << autoplayLine(r, static_cast<std::uint64_t>(seed)) << "\n";
+  }
+  EXPECT_GE(wins, kWinsNeeded) << lines.str();
+}
+
+// Only houses the bot wins reliably today, and none is yet: every house's
+// enemy sights the player within seconds of the start (see
+// docs/autoplay_table.md). A house goes here once the seed table shows it
+// won in at least 9 seeds of 10.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AutoplayTable);
+
+// Every house's task, done through the player's controls alone (the bot
+// walks, opens doors and locks, collects and uses the zones), with ghost mode
+// granted so that the enemy leaves the player be.
+class GhostModeTask : public ::testing::TestWithParam<int> {};
+
+TEST_P(GhostModeTask, BotDoesTheTaskThroughTheControls) {
+  const AutoplayResult r = playOnce(GetParam(), 1, true);
+  EXPECT_EQ(r.outcome, AutoplayResult::Outcome::Won) << autoplayLine(r, 1);
+  EXPECT_GT(r.seconds, 2.0f) << "a win takes a walk";
+}
+
+INSTANTIATE_TEST_SUITE_P(Houses, GhostModeTask, ::testing::Range(1, 14),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Level" + std::to_string(i.param);
+                         });
+
+}  // namespace
+}  // namespace nl
