@@ -226,10 +226,12 @@ PhysicsWorld::Impl::~Impl() {
 
 namespace {
 
-// A collider on the capsule's own object or below it (the player's sight
-// volume) moves with the capsule, so the two would overlap for ever.
+// A trigger volume on the capsule's own object or below it (the player's
+// sight volume) moves with the capsule, so the two would overlap for ever.
+// Bodies carried below the capsule still meet it.
 bool ridesWith(const Proxy& capsule, const Proxy& other) {
-  if (!capsule.controller || !capsule.collider || !other.collider) return false;
+  if (!capsule.controller || !capsule.collider || !other.collider || !other.trigger || other.body)
+    return false;
   const Transform* root = &capsule.collider->transform();
   for (const Transform* t = &other.collider->transform(); t; t = t->parent())
     if (t == root) return true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics_fixture.h"
 
 namespace nl {
@@ -153,6 +155,17 @@ TEST_F(TriggersTest, AVolumeUnderACapsuleIgnoresItsOwnCapsuleOnly) {
   steps(1);
   EXPECT_EQ(log, (Log{"Sight exit Ball", "Zone enter Player", "Player enter Zone"}))
       << "two triggers never pair; the capsule still meets the zone";
+
+  log.clear();
+  GameObject& carried = scene->createObject("Carried", &p.transform());
+  carried.addComponent<Rigidbody>().setKinematic(true);
+  auto& t = carried.addComponent<SphereCollider>();
+  t.isTrigger = true;
+  t.refresh();
+  carried.addComponent<TriggerLog>(log);
+  steps(1);
+  EXPECT_NE(std::find(log.begin(), log.end(), "Carried enter Player"), log.end())
+      << "a body carried below the capsule still meets it";
 }
 
 }  // namespace
