@@ -2,8 +2,8 @@
 // drawing every level and menu at 1280 x 720 on a private Xvfb with Mesa's
 // llvmpipe, each paired in the same run with a bare clear-and-swap program.
 // The game and the baseline run alternately, PAIRS times per scene; the
-// table gives the medians and their ratio. Held to 2 cores with 2 llvmpipe
-// threads by default (NL_BENCH_CORES=N, 0 for all).
+// table gives the medians and their ratio. The game's frame cap is off (--fps 0). Held to 2 cores
+// with 2 llvmpipe threads by default (NL_BENCH_CORES=N, 0 for all).
 //
 //   bench_level_render [SCENE...]       every scene when none is given
 //   NL_BENCH_PAIRS=5 NL_BENCH_FRAMES=240 bench_level_render 7
@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
               "ratio");
   for (const std::string& scene : scenes) {
     std::vector<double> real, cpu, bare;
-    const std::string game = std::string(NL_GAME_BINARY) + " --windowed --width 1280 --height 720" +
+    const std::string game = std::string(NL_GAME_BINARY) +
+                             " --windowed --width 1280 --height 720 --fps 0" +
                              " --seed 1 --stats --frames " + std::to_string(frames) +
                              " --data-dir " + data.string() + " --scene " + scene;
     for (int i = 0; i < pairs; ++i) {

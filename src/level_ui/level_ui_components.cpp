@@ -1,5 +1,6 @@
 #include "level_ui/level_ui_components.h"
 
+#include "level_ui/crosshair.h"
 #include "level_ui/local_script.h"
 #include "level_ui/sound_contr.h"
 #include "level_ui/ui_controller.h"
@@ -12,6 +13,7 @@ void registerLevelUiComponents(ComponentRegistry& registry) {
   registry.add<UIController>();
   registry.add<SoundContr>();
   registry.add<LocalScript>();
+  registry.add<Crosshair>();
   registry.add<FirstRunDefaults>();
 }
 

@@ -112,10 +112,13 @@ void MainMenuScript::UnlockLevels() {
   if (c < 1 || c > kMaxCompleted) return;
   const int last = std::min(c, kMaxUnlockIndex);
   for (int i = 1; i <= last; ++i) {
-    // A list shorter than the progress asks for is a scene fault: say so once.
+    // Past the last button there is no next level to open: with every level
+    // won that is the finished game. Only a won level without a button of its
+    // own is a scene fault, said once.
     if (static_cast<std::size_t>(i) >= levelButtons.size()) {
-      log::warn("MainMenuScript: {} level buttons cannot show {} completed levels",
-                levelButtons.size(), c);
+      if (static_cast<std::size_t>(c) > levelButtons.size())
+        log::warn("MainMenuScript: {} level buttons cannot show {} completed levels",
+                  levelButtons.size(), c);
       return;
     }
     setAvailable(levelButtons[static_cast<std::size_t>(i)], true);
@@ -156,9 +159,14 @@ void MainMenuScript::UpdateLanguage() {
 }
 
 // The stored music volume follows the slider every frame, so leaving the menu
-// at any moment keeps what the player set.
+// at any moment keeps what the player set. Unmuting gives back the level the
+// slider had: a mute switch that forgets the volume is a second slider.
 void MainMenuScript::update() {
-  if (muteMusicToggle->isOn()) musicSlider->setValue(0);
+  const bool muted = muteMusicToggle->isOn();
+  if (muted && !wasMuted_) volumeBeforeMute_ = musicSlider->value();
+  if (!muted && wasMuted_) musicSlider->setValue(volumeBeforeMute_);
+  wasMuted_ = muted;
+  if (muted) musicSlider->setValue(0);
   const float v = musicSlider->value();
   prefs::set(services(), prefs::kMusicVolume, v);
   audioSource->setVolume(v);

@@ -76,6 +76,9 @@ class MainMenuScript : public Component {
 
  private:
   void openPage(const std::string& url, std::string_view what);
+
+  bool wasMuted_ = false;       ///< The mute toggle as the last frame saw it.
+  float volumeBeforeMute_ = 0;  ///< Slider value when mute was turned on. [0, 1]
 };
 
 }  // namespace nl

@@ -2,6 +2,7 @@
 
 #include "menus/control_type_script.h"
 #include "menus/load_game.h"
+#include "menus/locked_level_mark.h"
 #include "menus/logo.h"
 #include "menus/main_menu_load.h"
 #include "menus/main_menu_script.h"
@@ -19,6 +20,7 @@ void registerMenuComponents(ComponentRegistry& registry) {
   registry.add<LoadGame>();
   registry.add<SceneExit>();
   registry.add<MenuButton>();
+  registry.add<LockedLevelMark>();
 }
 
 }  // namespace nl

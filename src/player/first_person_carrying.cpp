@@ -1,6 +1,9 @@
 // Carrying and throwing of the player: the pick probe, picking up, the carry
 // follow, the throw charge and the throw.
 
+#include <algorithm>
+#include <cmath>
+
 #include "level_ui/ui_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -39,9 +42,13 @@ constexpr float kSamePosition = 1e-10f;  // squared m
 constexpr float kSameRotation = 0.999999f;
 
 constexpr float kMeterMax = 2.3f;
-constexpr float kMeterStep = 0.07f;  // meter change per frame
-// A wait this short ends on the next frame, whatever the frame time.
-constexpr float kMeterWaitShare = 0.01f;
+constexpr float kMeterStep = 0.07f;  // meter change per step
+// One step per 1/60 s of game time: the sweep was tuned on 60 Hz phones and
+// must take the same 1.1 s at any frame rate.
+constexpr double kMeterStepTime = 1.0 / 60.0;  // s
+// Frame times add up with rounding error; a step owed within this share of
+// its time is taken now rather than a frame late.
+constexpr double kMeterStepSlack = 1e-3;
 
 constexpr float kThrowHorizontalGain = 10;
 constexpr float kThrowLift = 5;
@@ -150,21 +157,34 @@ Sequence FirstPersonController::ChargeThrowSequence() {
   Slider& meter = *m_ThrowForceSlider;
   meter.setValue(0);
   bool goup = true;
-  while (meter.value() <= kMeterMax && goup) {
-    co_await WaitSeconds{time().deltaTime() * kMeterWaitShare};
-    meter.setValue(meter.value() + kMeterStep);
-    if (meter.value() >= kMeterMax) goup = false;
-  }
+  double owed = 0;  // game time not yet turned into steps (s)
   for (;;) {
-    if (meter.value() < 0 || goup) {
-      // Back at the bottom: a fresh run, whose handle the release will stop.
-      m_IsCharging = false;
-      m_ChargeRoutine = startSequence(ChargeThrowSequence());
-      co_return;
+    co_await NextFrame{};
+    owed += time().deltaTime();
+    const int steps = static_cast<int>(std::floor(owed / kMeterStepTime + kMeterStepSlack));
+    owed = std::max(0.0, owed - steps * kMeterStepTime);
+    for (int i = 0; i < steps; ++i) {
+      if (goup) {
+        meter.setValue(meter.value() + kMeterStep);
+        if (meter.value() >= kMeterMax) {
+          goup = false;
+          // The top stays up for the rest of this frame, so a full-force
+          // throw can be caught at any frame rate, not only at 60 Hz and above.
+          owed = 0;
+          break;
+        }
+      } else {
+        meter.setValue(meter.value() - kMeterStep);
+        // At the bottom the sweep starts again from 0, held there for the
+        // rest of the frame like the top.
+        if (meter.value() <= 0) {
+          meter.setValue(0);
+          goup = true;
+          owed = 0;
+          break;
+        }
+      }
     }
-    co_await WaitSeconds{time().deltaTime() * kMeterWaitShare};
-    meter.setValue(meter.value() - kMeterStep);
-    if (meter.value() <= 0) goup = true;
   }
 }
 

@@ -200,7 +200,7 @@ class FirstPersonController : public Component {
   void PickUp();
   /// Lets go of the carried object with the captured m_ThrowForce.
   void ThrowHeld();
-  /// Sweeps the throw meter up and down by 0.07 a frame until stopped.
+  /// Sweeps the throw meter up and down by 0.07 per 1/60 s of game time until stopped.
   Sequence ChargeThrowSequence();
 
   SequenceHandle jumpBobRoutine_;

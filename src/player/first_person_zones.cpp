@@ -112,11 +112,10 @@ void FirstPersonController::EatFood() {
     if (m_EffectsSource && m_EatSound) m_EffectsSource->playOneShot(m_EatSound);
   }
   if (!m_UiController) return;
+  // The counter keeps showing "0" after the last meal, as it does at level
+  // start: a blank counter reads as a broken one.
   setText(m_UiController->foodCountText, std::to_string(m_FoodCount));
-  if (m_FoodCount <= 0) {
-    show(m_UiController->eatButton, false);
-    setText(m_UiController->foodCountText, "");
-  }
+  if (m_FoodCount <= 0) show(m_UiController->eatButton, false);
 }
 
 void FirstPersonController::ActivateObject() {

@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "level_ui/crosshair.h"
+#include "level_ui/local_script.h"
 #include "level_ui/ui_controller.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "player/first_person_controller.h"
@@ -39,6 +51,102 @@ struct UiTest : ::testing::Test {
   }
   float timeScale() { return play.engine().time().timeScale(); }
 };
+
+// The aiming dot brightens while the look ray rests on something to take
+// (a real probe hit), a door or a lock, and is gone while the player hides.
+TEST_F(UiTest, CrosshairBrightensOnAProbeTarget) {
+  const std::string target =
+      "\n[[object]]\nname = \"Target\"\ntag = \"Pick\"\nposition = [0, 1.6, 2]\n"
+      "  [[object.component]]\n  type = \"BoxCollider\"\n  size = [0.4, 0.4, 0.4]\n";
+  const std::string door =
+      "\n[[object]]\nname = \"Door\"\nprefab = \"door\"\n"
+      "position = [-2, 0, 0]\nrotation = [0, 90, 0]\n";
+  ASSERT_NO_FATAL_FAILURE(start("4", rooms::basicLevel() + target + door));
+  auto* dot = play.get<Crosshair>("Canvas/Crosshair");
+  ASSERT_NE(dot, nullptr);
+  const Image& image = *dot->gameObject().getComponent<Image>();
+  play.lookAt(Vec3(0, 30, 0.5f));  // the sky: nothing in reach
+  play.frames(2);
+  EXPECT_FALSE(dot->onTarget());
+  EXPECT_EQ(image.color, dot->idleColor);
+
+  play.lookAt(Vec3(0, 1.6f, 2));
+  play.frames(2);
+  ASSERT_TRUE(ui->pickButton->gameObject().activeSelf()) << "the probe sees the target";
+  EXPECT_TRUE(dot->onTarget());
+  EXPECT_EQ(image.color, dot->targetColor);
+  EXPECT_GT(dot->targetColor.a, dot->idleColor.a) << "brighter on a target";
+
+  play.lookAt(Vec3(0, 30, 0.5f));
+  play.frames(2);
+  EXPECT_FALSE(dot->onTarget()) << "looked away";
+  // A door ahead (its probe reaches farther than the pick's).
+  play.lookAt(Vec3(-3, 1.2f, 0));
+  play.frames(2);
+  ASSERT_TRUE(ui->doorButton->activeSelf()) << "the door probe sees the door";
+  EXPECT_TRUE(dot->onTarget());
+
+  ui->OpenOptionsWindow();
+  play.frames(1);
+  EXPECT_FALSE(image.enabled()) << "not through a pausing window";
+  ui->CloseOptionsWindow();
+  play.frames(1);
+  EXPECT_TRUE(image.enabled());
+  play.player()->m_IsHidden = true;
+  play.frames(1);
+  EXPECT_FALSE(image.enabled()) << "nothing to aim at from a bed";
+}
+
+/// The keys of the keyboard column of the README's controls table.
+std::set<std::string> readmeKeys() {
+  std::ifstream in(std::string(NL_SOURCE_CONTENT_DIR) + "/../README.md");
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string readme = all.str();
+  const auto from = readme.find("## Controls");
+  EXPECT_NE(from, std::string::npos) << "README has a controls table";
+  std::set<std::string> keys;
+  std::istringstream lines(readme.substr(from, readme.find("\n## ", from + 1) - from));
+  const std::regex key(R"(\b([A-Z]|F[0-9]+|Space|Shift|Escape|Tab|mouse|arrow)\b)");
+  int rows = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| ", 0) != 0 || line.find("---") != std::string::npos) continue;
+    if (++rows == 1) continue;  // the header
+    const auto a = line.find('|', 1), b = line.find('|', a + 1);
+    const std::string keyboard = line.substr(a + 1, b - a - 1);
+    for (std::sregex_iterator it(keyboard.begin(), keyboard.end(), key), end; it != end; ++it)
+      keys.insert((*it)[1]);
+  }
+  EXPECT_GT(rows, 5);
+  return keys;
+}
+
+// The help window names every key of the README's controls table: the key
+// names in English, and in every language the letters and function keys.
+TEST_F(UiTest, HelpNamesEveryKeyOfTheReadme) {
+  ASSERT_NO_FATAL_FAILURE(start("4"));
+  const LocalScript* help = nullptr;
+  for (const auto& o : play.scene().objects()) {
+    const Transform* parent = o->transform().parent();
+    if (o->name() == "Body" && parent && parent->gameObject().name() == "HelpWindow")
+      help = o->getComponent<LocalScript>();
+  }
+  ASSERT_NE(help, nullptr);
+  const std::set<std::string> keys = readmeKeys();
+  ASSERT_TRUE(keys.count("E") && keys.count("Escape")) << "the table was read";
+  const std::string* languages[] = {
+      &help->textLanguage0, &help->textLanguage1, &help->textLanguage2, &help->textLanguage3,
+      &help->textLanguage4, &help->textLanguage5, &help->textLanguage6, &help->textLanguage7,
+      &help->textLanguage8, &help->textLanguage9};
+  for (const std::string& k : keys) {
+    const std::regex word("(^|[^A-Za-z0-9])" + k + "([^A-Za-z0-9]|$)", std::regex::icase);
+    const bool everywhere = k.size() == 1 || k[0] == 'F';
+    for (int i = 0; i < 10; ++i) {
+      if (i > 0 && !everywhere) continue;
+      EXPECT_TRUE(std::regex_search(*languages[i], word)) << "language " << i << " lacks " << k;
+    }
+  }
+}
 
 TEST_F(UiTest, LevelStartHidesTransientWidgetsFindsPlayerAndFillsFoodCounter) {
   ASSERT_NO_FATAL_FAILURE(start("4"));

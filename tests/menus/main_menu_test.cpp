@@ -132,28 +132,64 @@ TEST_F(MainMenuTest, UnlockTableOverEveryStoredProgress) {
   }
 }
 
-// The game's own list has 13 buttons: a larger stored progress (which play
-// never writes) opens all of them and is logged once, never read past the list.
-TEST_F(MainMenuTest, ProgressBeyondTheListOpensEveryLevel) {
-  std::vector<std::string> warnings;
-  log::Listener listen([&](log::Level level, std::string_view line) {
-    if (level >= log::Level::Warn) warnings.emplace_back(line);
-  });
-  prefs::set(play.store(), prefs::kCompletedLevels, 15);
+// A level not yet open carries a padlock; opening it takes the lock away.
+TEST_F(MainMenuTest, LockedLevelsShowAPadlock) {
+  prefs::set(play.store(), prefs::kCompletedLevels, 2);
   open("MainMenu");
+  play.frames(1);
   auto* menu = play.any<MainMenuScript>();
-  ASSERT_NE(menu, nullptr);
-  for (Button* b : menu->levelButtons) EXPECT_TRUE(b->interactable && marked(b));
-  ASSERT_EQ(warnings.size(), 1u) << "one line for the too-large progress";
-  EXPECT_NE(warnings[0].find("13 level buttons"), std::string::npos) << warnings[0];
-  EXPECT_NE(warnings[0].find("15 completed levels"), std::string::npos) << warnings[0];
+  auto lockShown = [&](std::size_t i) {
+    const GameObject* lock =
+        play.scene().find("Canvas/StartGameWindow/Level" + std::to_string(i + 1) + "/Lock");
+    return lock != nullptr;
+  };
+  ASSERT_EQ(menu->levelButtons.size(), 13u);
+  for (std::size_t i = 0; i < 13; ++i) EXPECT_EQ(lockShown(i), i > 2) << "level " << i + 1;
+  prefs::set(play.store(), prefs::kCompletedLevels, 3);
+  menu->UnlockLevels();
+  play.frames(1);
+  EXPECT_FALSE(lockShown(3)) << "level 4 just opened";
+  EXPECT_TRUE(lockShown(4));
 }
 
-// Mute holds the slider (and the stored volume) at 0; turning it off keeps
-// 0 until the slider moves.
-TEST_F(MainMenuTest, MuteHoldsTheMusicAtZero) {
+// The game's own list has 13 buttons. Every level won (13) is the finished
+// game and opens every button quietly; a larger stored progress (which play
+// never writes) opens them too and is logged, never read past the list.
+TEST_F(MainMenuTest, FinishedGameAndProgressBeyondTheListOpenEveryLevel) {
+  const struct {
+    int completed;
+    bool warned;
+  } cases[] = {{13, false}, {14, true}, {15, true}};
+  for (const auto& c : cases) {
+    prefs::set(play.store(), prefs::kCompletedLevels, c.completed);
+    std::vector<std::string> warnings;
+    {
+      log::Listener listener{[&](log::Level level, std::string_view line) {
+        if (level >= log::Level::Warn && line.find("level buttons") != std::string_view::npos)
+          warnings.emplace_back(line);
+      }};
+      open("MainMenu");
+    }
+    auto* menu = play.any<MainMenuScript>();
+    for (Button* b : menu->levelButtons)
+      EXPECT_TRUE(b->interactable && marked(b)) << "completed " << c.completed;
+    ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u) << "completed " << c.completed;
+    if (c.warned) {
+      EXPECT_NE(warnings[0].find("13 level buttons"), std::string::npos) << warnings[0];
+      EXPECT_NE(warnings[0].find(std::to_string(c.completed) + " completed levels"),
+                std::string::npos)
+          << warnings[0];
+    }
+  }
+}
+
+// Mute holds the slider (and the stored volume) at 0; turning it off gives
+// back the level the slider had before.
+TEST_F(MainMenuTest, MuteHoldsTheMusicAtZeroAndUnmuteRestoresIt) {
   open("MainMenu");
   auto* menu = play.any<MainMenuScript>();
+  menu->musicSlider->setValue(0.6f);
+  play.frames(1);
   menu->muteMusicToggle->setIsOn(true);
   play.frames(1);
   EXPECT_EQ(menu->musicSlider->value(), 0);
@@ -164,7 +200,9 @@ TEST_F(MainMenuTest, MuteHoldsTheMusicAtZero) {
   EXPECT_FLOAT_EQ(menu->audioSource->volume(), 0);
   menu->muteMusicToggle->setIsOn(false);
   play.frames(2);
-  EXPECT_FLOAT_EQ(play.store().getFloat("MusicVolume"), 0);
+  EXPECT_FLOAT_EQ(menu->musicSlider->value(), 0.6f) << "the level before mute";
+  EXPECT_FLOAT_EQ(play.store().getFloat("MusicVolume"), 0.6f);
+  EXPECT_FLOAT_EQ(menu->audioSource->volume(), 0.6f);
   menu->musicSlider->setValue(0.4f);
   play.frames(1);
   EXPECT_FLOAT_EQ(play.store().getFloat("MusicVolume"), 0.4f);

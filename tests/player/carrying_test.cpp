@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ std::string trigger(std::string_view name, const Vec3& at, const Vec3& size) {
 }
 
 struct CarryTest : ::testing::Test {
+  explicit CarryTest(float frameTime = 1.0f / 60) : play(withFrameTime(frameTime)) {}
+  static Playthrough::Options withFrameTime(float frameTime) {
+    Playthrough::Options o;
+    o.frameTime = frameTime;
+    return o;
+  }
+
   Playthrough play;
   FirstPersonController* p = nullptr;
 
@@ -235,6 +243,34 @@ TEST_F(CarryTest, ThrowMeterSweepsIn66Frames) {
   play.frames(5);
   EXPECT_EQ(meter().value(), released) << "the restarted sweep was the one stopped";
 }
+
+// The sweep is paced by game time, not frames: one rise and fall takes 66
+// steps of 1/60 s whatever the frame rate.
+struct MeterRateTest : CarryTest, ::testing::WithParamInterface<int> {
+  MeterRateTest() : CarryTest(1.0f / static_cast<float>(GetParam())) {}
+};
+
+TEST_P(MeterRateTest, SweepTakesTheSameTimeAtAnyFrameRate) {
+  ASSERT_NO_FATAL_FAILURE(start(placed("Box", "box", Vec3(0, 0.18f, 1.5f))));
+  ASSERT_NO_FATAL_FAILURE(pickUp("Box"));
+  ASSERT_TRUE(play.press("DropButton"));
+  const float dt = play.frameTime();
+  float top = -1, bottom = -1, peak = 0;
+  for (int frame = 1; frame <= static_cast<int>(3 / dt) && bottom < 0; ++frame) {
+    play.frames(1);
+    peak = std::max(peak, meter().value());
+    if (top < 0 && meter().value() >= 2.3f) top = static_cast<float>(frame) * dt;
+    if (top >= 0 && meter().value() <= 0) bottom = static_cast<float>(frame) * dt;
+  }
+  EXPECT_FLOAT_EQ(peak, 2.3f);
+  EXPECT_NEAR(top, 33.0f / 60, dt + 1e-3f) << "rise at " << GetParam() << " frames per second";
+  EXPECT_NEAR(bottom, 66.0f / 60, dt + 1e-3f) << "sweep at " << GetParam() << " frames per second";
+  ASSERT_TRUE(play.release("DropButton"));
+  EXPECT_FALSE(p->m_IsCharging);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, MeterRateTest, ::testing::Values(30, 60, 240),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 TEST_F(CarryTest, ThrowAtTheTopOfTheSweep) {
   ASSERT_NO_FATAL_FAILURE(start(placed("Box", "box", Vec3(0, 0.18f, 1.5f))));

@@ -70,7 +70,7 @@ TEST_F(ZoneTest, ZonesAreKnownByTheirExactName) {
   EXPECT_TRUE(shown(ui(p).hideButton)) << "nothing happened";
 }
 
-TEST_F(ZoneTest, FoodCountsEatingRestoresStaminaAndTheLastMealClearsTheCounter) {
+TEST_F(ZoneTest, FoodCountsEatingRestoresStaminaAndTheCounterEndsAtZero) {
   ASSERT_NO_FATAL_FAILURE(
       start(room() + playerAt(0, 0) + placed("food", 0, 0.9f, 0) + placed("food", 0, 0.9f, 0.2f),
             "5", 0));
@@ -97,7 +97,7 @@ TEST_F(ZoneTest, FoodCountsEatingRestoresStaminaAndTheLastMealClearsTheCounter) 
   EXPECT_EQ(p->m_Stamina, 100) << "the next frame clamps to the maximum";
   EXPECT_EQ(p->m_FoodCount, 0);
   EXPECT_FALSE(shown(ui(p).eatButton));
-  EXPECT_EQ(ui(p).foodCountText->text, "");
+  EXPECT_EQ(ui(p).foodCountText->text, "0");
 
   // Eating with nothing to eat changes only the counter text.
   ui(p).foodCountText->text = "x";
@@ -105,7 +105,7 @@ TEST_F(ZoneTest, FoodCountsEatingRestoresStaminaAndTheLastMealClearsTheCounter) 
   p->EatFood();
   EXPECT_EQ(p->m_FoodCount, 0);
   EXPECT_EQ(p->m_Stamina, stamina);
-  EXPECT_EQ(ui(p).foodCountText->text, "");
+  EXPECT_EQ(ui(p).foodCountText->text, "0");
 }
 
 // The zone offers the button only with the item and only until it is used;

@@ -36,6 +36,14 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;  // fixed frame time of runs without a window
 
+// Frame cap of a windowed run when neither --fps nor the stored key sets one:
+// vsync is often off or ignored (Xvfb, some drivers), and an uncapped loop
+// burns a core for frames nobody sees.
+constexpr int kDefaultFrameCap = 60;
+constexpr int kMinFrameCap = 10;
+constexpr int kMaxFrameCap = 1000;
+constexpr std::string_view kFrameCapKey = "MaxFps";
+
 double wallSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -172,6 +180,18 @@ std::optional<int> Application::start() {
   }
   e.scenes().setSource(s_->loader.get());
   e.scenes().setBuildList(buildList);
+  // Every scene is laid out for landscape; the notice stands in for it on a
+  // portrait window. Content without the prefab goes without it; a broken one
+  // stops the start like any broken content file.
+  if (std::filesystem::exists(std::filesystem::path(s_->contentDir) / "prefabs" /
+                              "orientation_notice.toml")) {
+    if (std::string err = s_->loader->keepPrefab("orientation_notice", e.scenes()); !err.empty()) {
+      std::cerr << "nightlatch: " << err << "\n";
+      return 2;
+    }
+  } else {
+    log::info("no orientation notice in this content");
+  }
 
   const std::string first = options_.scene.empty() ? buildList.front() : options_.scene;
   s_->clock.loadRequested(wallSeconds());
@@ -249,11 +269,20 @@ std::string Application::configureServices() {
   return {};
 }
 
+int Application::frameCap() const {
+  const int cap = options_.fps.value_or(s_->store->getInt(kFrameCapKey, kDefaultFrameCap));
+  if (cap == 0 || (cap >= kMinFrameCap && cap <= kMaxFrameCap)) return cap;
+  log::warn("stored {} = {} is not 0 or {}..{}; the frame cap stays at {}", kFrameCapKey, cap,
+            kMinFrameCap, kMaxFrameCap, kDefaultFrameCap);
+  return kDefaultFrameCap;
+}
+
 std::optional<int> Application::openWindow() {
   WindowOptions w;
   w.width = options_.width;
   w.height = options_.height;
   w.fullscreen = options_.fullscreen;
+  w.frameCap = frameCap();
   Window::Result win = Window::create(w);
   if (!win.window) {
     std::cerr << "nightlatch: cannot open a window (" << win.error
@@ -270,6 +299,8 @@ std::optional<int> Application::openWindow() {
   s_->engine->services().renderer = s_->renderer.get();
   if (options_.audioFile.empty()) s_->audio->setBackend(createOpenAlBackendOrNull());
   s_->ui->setWindowSize(Vec2(s_->window->width(), s_->window->height()));
+  // A desktop starts on the keyboard: touch controls appear on the first touch.
+  if (!s_->window->hasTouchScreen()) s_->input->setLastDevice(InputDevice::KeyboardMouse);
   log::info("window {}x{} on {}", s_->window->width(), s_->window->height(),
             s_->window->glRenderer());
   return std::nullopt;

@@ -52,6 +52,9 @@ class Application {
   /// Hands the window's events to the input service; picks the mouse mode.
   void pumpEvents();
   void printRunClock() const;
+  /// Frames per second the window may draw: --fps, else the stored
+  /// "MaxFps", else 60; 0 = uncapped.
+  int frameCap() const;
 
   AppOptions options_;
   RegisterComponents registerGame_;

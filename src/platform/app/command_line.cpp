@@ -26,6 +26,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
   app.add_flag("--stats", out.stats, "Print frame-time figures at exit (and autoplay results)");
   app.add_option("--audio-file", out.audioFile,
                  "Mix the game's sound into this WAV file instead of a sound device");
+  app.add_option("--fps", out.fps, "Frame cap of the window, frames per second (0: none)")
+      ->check(CLI::Range(0, 1000) & !CLI::Range(1, 9));
   app.add_flag("--autoplay", out.autoplay, "The player bot plays the level through the controls");
   try {
     app.parse(argc, argv);

@@ -26,6 +26,9 @@ struct AppOptions {
   /// WAV file the game's sound is mixed into instead of a device (works
   /// headless, keeps game time); empty = a device in a window, none headless.
   std::string audioFile;
+  /// Frame cap of a windowed run (frames per second; 0 = uncapped); unset =
+  /// the stored "MaxFps", 60 without one. [Limit: 0 or 10..1000]
+  std::optional<int> fps;
   bool autoplay = false;  ///< The player bot plays the level (default scene "1").
   /// Ranges the stored settings are brought into on load (the game's keys).
   std::vector<ValueRule> storeRules;

@@ -11,6 +11,9 @@ namespace nl {
 
 namespace {
 
+constexpr float kTextFloorShare = 0.6f;  // of the size the text was given
+constexpr float kTextFloorPx = 10;       // below this nothing is legible
+
 UiRect toRect(const Rect& r) {
   return {r.x, r.y, r.w, r.h};
 }
@@ -28,6 +31,8 @@ void text(const DrawItem& d, UiDrawList& out, bool shadow) {
   t.rect = toRect(d.rect);
   t.text = std::string(d.text);
   t.size = std::clamp(d.fontSize > 0 ? d.fontSize : 24.0f, 4.0f, 256.0f);
+  // A long translation shrinks to stay in its box, but no smaller than this.
+  t.minSize = std::max(t.size * kTextFloorShare, std::min(t.size, kTextFloorPx));
   t.color = d.color;
   alignOf(d.align, t.alignX, t.alignY);
   // Text over the 3D view stays readable on any background.

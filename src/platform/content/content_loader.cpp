@@ -454,6 +454,14 @@ std::optional<ContentError> ContentLoader::applyFields(BuildState& pending) {
 
 GameObject* ContentLoader::instantiatePrefab(const std::string& file, const toml::table& doc,
                                              Scene& scene, Transform* parent) {
+  std::string error;
+  GameObject* o = makePrefab(file, doc, scene, parent, error);
+  if (!error.empty()) log::error("{}", error);
+  return o;
+}
+
+GameObject* ContentLoader::makePrefab(const std::string& file, const toml::table& doc, Scene& scene,
+                                      Transform* parent, std::string& error) {
   auto tree = std::make_shared<Tree>();
   tree->scene = &scene;
   tree->base = parent;
@@ -468,11 +476,22 @@ GameObject* ContentLoader::instantiatePrefab(const std::string& file, const toml
     if (!p.tree) p.tree = tree;
   if (!err) err = applyFields(pending);
   if (err) {
-    log::error("{}", err->text());
+    error = err->text();
     for (GameObject* r : tree->roots) scene.destroy(*r);
     return nullptr;
   }
   return tree->roots.empty() ? nullptr : tree->roots.front();
+}
+
+std::string ContentLoader::keepPrefab(const std::string& name, SceneManager& scenes) {
+  AssetResult r = assets_.load("template", name);
+  const auto* prefab = dynamic_cast<const PrefabTemplate*>(r.asset.get());
+  if (!prefab) return r.error.empty() ? "no prefab '" + name + "'" : r.error;
+  std::string error;
+  if (!makePrefab(prefab->file(), prefab->doc(), scenes.persistentScene(), nullptr, error) &&
+      error.empty())
+    error = "prefab '" + name + "' has no object";
+  return error;
 }
 
 std::optional<ContentError> ContentLoader::checkComponents(BuildState& pending) {

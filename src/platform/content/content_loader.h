@@ -61,6 +61,10 @@ class ContentLoader : public SceneSource {
   /// anything; returns the first problem.
   [[nodiscard]] std::optional<ContentError> validateAll(Services& services);
 
+  /// Makes content/prefabs/NAME.toml into an object kept across every scene
+  /// load (in the scene of kept objects). Returns the error, empty on success.
+  [[nodiscard]] std::string keepPrefab(const std::string& name, SceneManager& scenes);
+
   // Used by prefab templates at run time.
   GameObject* instantiatePrefab(const std::string& file, const toml::table& doc, Scene& scene,
                                 Transform* parent);
@@ -71,6 +75,9 @@ class ContentLoader : public SceneSource {
   struct MadeComponent;
   struct BuildState;
 
+  /// Makes a prefab's objects; on failure nothing is kept and `error` says why.
+  GameObject* makePrefab(const std::string& file, const toml::table& doc, Scene& scene,
+                         Transform* parent, std::string& error);
   [[nodiscard]] std::optional<ContentError> parseFile(const std::string& path,
                                                       toml::table& out) const;
   [[nodiscard]] std::optional<ContentError> createObjects(const std::string& file,

@@ -7,8 +7,8 @@
 
 #include "platform/core/component_type.h"
 #include "platform/core/time.h"
+#include "platform/input/input_hint.h"
 #include "platform/input/joystick.h"
-#include "platform/input/key_hint.h"
 #include "platform/input/swipe_pad.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
@@ -17,6 +17,8 @@
 namespace nl {
 
 namespace {
+
+constexpr float kDeviceSwitchDeflection = 0.5f;  // stick or trigger travel
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -136,27 +138,41 @@ bool Input::hiddenPadButton(std::string_view name) const {
 }
 
 // --- raw events --------------------------------------------------------------
+// Events are made in place: moving a temporary variant into the queue trips
+// GCC 12's maybe-uninitialized check on aarch64 (a false report).
 
 void Input::onKey(std::string_view name, bool down) {
-  pending_.push_back(KeyEvent{lower(name), down});
+  pending_.emplace_back(std::in_place_type<KeyEvent>, KeyEvent{lower(name), down});
 }
 void Input::onMouseMove(Vec2 position, Vec2 delta) {
-  pending_.push_back(MouseMoveEvent{position, delta});
+  pending_.emplace_back(std::in_place_type<MouseMoveEvent>, MouseMoveEvent{position, delta});
 }
 void Input::onMouseButton(int button, bool down) {
-  pending_.push_back(MouseButtonEvent{button, down});
+  pending_.emplace_back(std::in_place_type<MouseButtonEvent>, MouseButtonEvent{button, down});
 }
 void Input::onTouch(int fingerId, TouchPhase phase, Vec2 position) {
-  pending_.push_back(TouchEvent{fingerId, phase, position});
+  pending_.emplace_back(std::in_place_type<TouchEvent>, TouchEvent{fingerId, phase, position});
 }
 void Input::onGamepadAxis(std::string_view name, float value) {
-  pending_.push_back(PadAxisEvent{lower(name), std::isnan(value) ? 0.0f : clampf(value, -1, 1)});
+  pending_.emplace_back(std::in_place_type<PadAxisEvent>,
+                        PadAxisEvent{lower(name), std::isnan(value) ? 0.0f : clampf(value, -1, 1)});
 }
 void Input::onGamepadButton(std::string_view name, bool down) {
-  pending_.push_back(PadButtonEvent{lower(name), down});
+  pending_.emplace_back(std::in_place_type<PadButtonEvent>, PadButtonEvent{lower(name), down});
 }
 void Input::releaseAll() {
-  pending_.push_back(ReleaseAllEvent{});
+  pending_.emplace_back(std::in_place_type<ReleaseAllEvent>, ReleaseAllEvent{});
+}
+
+void Input::setUi(UiSystem* ui) {
+  ui_ = ui;
+  if (ui_) ui_->setTouchControlsShown(lastDevice_ == InputDevice::Touch);
+}
+
+void Input::setLastDevice(InputDevice device) {
+  lastDevice_ = device;
+  // At once, so that a first touch already finds the controls it lands on.
+  if (ui_) ui_->setTouchControlsShown(device == InputDevice::Touch);
 }
 
 void Input::beginFrame() {
@@ -175,7 +191,7 @@ void Input::beginFrame() {
 void Input::buttonEvent(const std::string& name, bool pad, bool down) {
   ButtonStates& states = pad ? pad_ : keys_;
   if (!states.set(name, down)) return;
-  lastDevice_ = pad ? InputDevice::Gamepad : InputDevice::KeyboardMouse;
+  if (down) setLastDevice(pad ? InputDevice::Gamepad : InputDevice::KeyboardMouse);
   std::vector<std::string>& hidden = pad ? hiddenPad_ : hiddenKeys_;
   const ShortcutDevice device = pad ? ShortcutDevice::Pad : ShortcutDevice::Keyboard;
   if (!down) {
@@ -254,8 +270,9 @@ void Input::apply(const Event& ev) {
   } else if (const auto* b = std::get_if<PadButtonEvent>(&ev)) {
     buttonEvent(b->name, true, b->down);
   } else if (const auto* a = std::get_if<PadAxisEvent>(&ev)) {
+    // A resting stick drifts a little; only a deliberate push changes device.
+    if (std::fabs(a->value) >= kDeviceSwitchDeflection) setLastDevice(InputDevice::Gamepad);
     padAxes_[a->name] = a->value;
-    if (std::fabs(a->value) >= kStickPress) lastDevice_ = InputDevice::Gamepad;
     navigateStick(a->name, a->value);
     // A trigger pulled far enough also reads as a held pad button.
     if (isPadTriggerName(a->name)) {
@@ -263,13 +280,13 @@ void Input::apply(const Event& ev) {
       if (pad_.set(a->name, pulled)) shortcutInput(ShortcutDevice::Pad, a->name, 0, pulled);
     }
   } else if (const auto* m = std::get_if<MouseMoveEvent>(&ev)) {
-    if (m->delta != Vec2(0)) lastDevice_ = InputDevice::KeyboardMouse;
+    if (m->delta != Vec2(0)) setLastDevice(InputDevice::KeyboardMouse);
     mousePosition_ = m->position;
     mouseDelta_ += m->delta;
     if (ui_ && !mouseLook_) ui_->pointerMove(kMousePointer, m->position);
   } else if (const auto* mb = std::get_if<MouseButtonEvent>(&ev)) {
     if (!mouse_.set(mouseName(mb->button), mb->down)) return;
-    lastDevice_ = InputDevice::KeyboardMouse;
+    if (mb->down) setLastDevice(InputDevice::KeyboardMouse);
     shortcutInput(ShortcutDevice::Mouse, {}, mb->button, mb->down);
     if (ui_ && !mouseLook_ && mb->button == 0) {
       if (mb->down)
@@ -278,7 +295,8 @@ void Input::apply(const Event& ev) {
         ui_->pointerUp(kMousePointer, mousePosition_);
     }
   } else if (const auto* t = std::get_if<TouchEvent>(&ev)) {
-    lastDevice_ = InputDevice::Touch;
+    if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved)
+      setLastDevice(InputDevice::Touch);
     if (!ui_) return;
     switch (t->phase) {
       case TouchPhase::Began:
@@ -470,7 +488,7 @@ void Input::addTouchDelta(std::string_view axis, float delta) {
 void registerInputComponents(ComponentRegistry& registry) {
   registry.add<Joystick>();
   registry.add<SwipePad>();
-  registry.add<KeyHint>();
+  registry.add<InputHint>();
 }
 
 }  // namespace nl

@@ -57,7 +57,7 @@ class Input : public Subsystem {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  void setUi(UiSystem* ui) { ui_ = ui; }
+  void setUi(UiSystem* ui);
   void setBindings(InputBindings bindings);
   const InputBindings& bindings() const { return bindings_; }
   /// Mouse-look mode (relative mouse while playing): mouse motion feeds the
@@ -66,8 +66,6 @@ class Input : public Subsystem {
   void setMouseLook(bool on);
   /// Whether the mouse looks around now: asked for and no window shown.
   bool mouseLook() const;
-  /// The device of the last press, move past the dead zone or touch.
-  InputDevice lastDevice() const { return lastDevice_; }
 
   // Raw events from the platform layer (or a test). Positions in window px.
   void onKey(std::string_view name, bool down);
@@ -82,6 +80,15 @@ class Input : public Subsystem {
   void releaseAll();
 
   void beginFrame() override;
+
+  /// The device of the last key, mouse, touch or gamepad press or move (a
+  /// stick or trigger counts past halfway, so a resting stick's drift does
+  /// not). Touch controls are shown only after touch; the HUD shows keys or
+  /// pad buttons otherwise. Touch until told otherwise, as on the phones the
+  /// game began on; the application starts a desktop without a touch screen
+  /// on the keyboard.
+  InputDevice lastDevice() const { return lastDevice_; }
+  void setLastDevice(InputDevice device);
 
   // Keys by name (case-insensitive).
   bool getKey(std::string_view name) const { return keys_.held(name) && !hiddenKey(name); }
@@ -193,7 +200,7 @@ class Input : public Subsystem {
   InputBindings bindings_;
   bool mouseLookWanted_ = false;
   bool mouseLook_ = false;  ///< In effect: wanted and no window shown.
-  InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+  InputDevice lastDevice_ = InputDevice::Touch;
   /// Keys and pad buttons that went down under a window: hidden until released.
   std::vector<std::string> hiddenKeys_, hiddenPad_;
   /// Nav keys holding a submit or back press: released with their key.

@@ -19,6 +19,7 @@ void Camera::describe(TypeBuilder<Camera>& b) {
       .field("depth", &Camera::depth)
       .field("clearColor", &Camera::clearColor)
       .field("orthographic", &Camera::orthographic)
+      .field("fog", &Camera::fog)
       .field("orthographicSize", &Camera::orthographicSize)
       .range(0, 1e5)
       .field("cullingMask", &Camera::cullingMask)

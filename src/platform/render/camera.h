@@ -31,6 +31,9 @@ class Camera : public Component {
   bool orthographic = false;                 ///< Parallel projection (a top-down map).
   float orthographicSize = 5;  ///< Half the view height when orthographic (m). [Limit: > 0]
   LayerMask cullingMask;       ///< Layers this camera draws.
+  /// Applies the scene's fog. A map camera far above the house turns it off,
+  /// or its marks fade to the fog colour.
+  bool fog = true;
   /// Draw into this texture instead of the screen.
   std::shared_ptr<RenderTexture> targetTexture;
 

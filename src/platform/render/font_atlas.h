@@ -2,7 +2,8 @@
 // Private to the renderer: glyphs of DejaVu Sans (regular and bold) drawn by
 // FreeType into one GPU texture on first use, at the exact pixel size asked
 // for, so text is crisp at every size and any Latin, Greek or Cyrillic
-// character the font has can appear without a fixed list.
+// character the font has can appear without a fixed list. Glyphs and metrics
+// need no GL context; only texture() does.
 
 #include <cstdint>
 #include <memory>

@@ -226,6 +226,7 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
   view_.viewProj = viewProj;
   view_.eye = eye;
   view_.look = content.look;
+  if (!camera.fog) view_.look.fog = false;
 
   // Directional lights first, then the lamps whose reach comes nearest the camera.
   std::vector<std::pair<float, const Light*>> ranked;

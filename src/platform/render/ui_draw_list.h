@@ -62,11 +62,14 @@ struct UiText {
   UiRect rect;
   std::string text;  ///< UTF-8; '\n' breaks lines.
   float size = 24;   ///< Font size (pixels). [Limit: 4..256]
+  /// Smallest size the text may shrink to so it fits its rect (pixels); 0
+  /// keeps `size`. [Limit: 0, or 4..size]
+  float minSize = 0;
   Color color{1};
   bool bold = false;
   UiAlign alignX = UiAlign::Start;  ///< Left, centre, right.
   UiAlign alignY = UiAlign::Start;  ///< Top, middle, bottom.
-  bool wrap = true;                 ///< Break lines at spaces to stay within the width.
+  bool wrap = true;                 ///< Break lines between words to stay within the width.
   /// Draw a soft dark outline under the glyphs, readable over any 3D view.
   bool shadow = false;
 };

@@ -1,6 +1,5 @@
 #pragma once
-// Private to the renderer: draws a UiDrawList over the frame, and lays out
-// text (also for measuring).
+// Private to the renderer: draws a UiDrawList over the frame.
 
 #include <array>
 #include <functional>
@@ -10,21 +9,10 @@
 
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl_objects.h"
+#include "platform/render/text_layout.h"
 #include "platform/render/ui_draw_list.h"
 
 namespace nl {
-
-/// A laid-out glyph: screen quad and atlas rectangle.
-struct PlacedGlyph {
-  float x0, y0, x1, y1;
-  float u0, v0, u1, v1;
-};
-
-/// Lays `t` out in its rectangle; returns the size of the text block (pixels).
-Vec2 layoutText(FontAtlas& atlas, const UiText& t, std::vector<PlacedGlyph>* out);
-
-/// Decodes UTF-8; bad bytes become U+FFFD.
-std::u32string decodeUtf8(std::string_view s);
 
 class UiPass {
  public:

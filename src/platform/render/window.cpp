@@ -98,6 +98,10 @@ Window::Result Window::create(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa ? options.msaaSamples : 0);
 
+  // The HUD is laid out for landscape: phones and tablets keep to either
+  // landscape side (desktops ignore the hint; a portrait window gets the
+  // orientation notice instead).
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -239,6 +243,10 @@ void Window::swap() {
   const double end = nowMs();
   lastSwapMs_ = end - start;
   lastSwapEnd_ = end;
+}
+
+bool Window::hasTouchScreen() const {
+  return SDL_GetNumTouchDevices() > 0;
 }
 
 int Window::width() const {

@@ -63,6 +63,8 @@ class Window {
   void setRelativeMouse(bool on);
   bool relativeMouse() const { return relativeMouse_; }
   bool hasFocus() const { return focused_; }
+  /// Whether the system reports a touch screen.
+  bool hasTouchScreen() const;
   void setTitle(const std::string& title);
   /// The GL renderer string ("llvmpipe (LLVM 15.0.6, 256 bits)"), for logs.
   std::string glRenderer() const;

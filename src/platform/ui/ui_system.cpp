@@ -10,10 +10,12 @@
 #include "platform/ui/flash_notice.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/orientation_notice.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/touch_only.h"
 #include "platform/ui/ui_window.h"
 
 namespace nl {
@@ -27,14 +29,17 @@ const Color kMarkColor{1.0f, 0.93f, 0.7f, 1};
 // Visits every shown object below (and including) `o` in draw order: an
 // object before its children, children in sibling order. One top-down pass
 // places each rect inside its parent's, so a frame costs one walk per canvas.
+// With `skipTouchOnly`, touch controls and everything below them are passed over.
 template <class Fn>
-void walk(const GameObject& o, const Rect& rect, float scale, const Fn& fn) {
+void walk(const GameObject& o, const Rect& rect, float scale, bool skipTouchOnly, const Fn& fn) {
   if (!o.activeInHierarchy() || o.destroyPending()) return;
+  if (skipTouchOnly)
+    if (const auto* t = o.getComponent<TouchOnly>(); t && t->enabled()) return;
   fn(o, rect);
   for (const Transform* child : o.transform().children()) {
     const GameObject& c = child->gameObject();
     const RectLayout* layout = c.getComponent<RectLayout>();
-    walk(c, layout ? layout->place(rect, scale) : rect, scale, fn);
+    walk(c, layout ? layout->place(rect, scale) : rect, scale, skipTouchOnly, fn);
   }
 }
 
@@ -84,7 +89,7 @@ UiWindow* UiSystem::topWindow() const {
   // Draw order decides: the last shown window met walking the canvases.
   UiWindow* top = nullptr;
   for (const Canvas* canvas : canvases())
-    walk(canvas->gameObject(), Rect{}, 1.0f, [&](const GameObject& o, const Rect&) {
+    walk(canvas->gameObject(), Rect{}, 1.0f, false, [&](const GameObject& o, const Rect&) {
       for (UiWindow* w : o.getComponents<UiWindow>())
         if (w->isActiveAndEnabled()) top = w;
     });
@@ -130,7 +135,7 @@ void UiSystem::collectHitCandidates(std::vector<Hit>& out) const {
   out.clear();
   for (const Canvas* canvas : canvases()) {
     const float scale = canvas->scaleFactor(window_);
-    walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, scale,
+    walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, scale, !touchControlsShown_,
          [&](const GameObject& o, const Rect& rect) {
            for (const auto& c : o.components()) {
              const auto* g = dynamic_cast<const Graphic*>(c.get());
@@ -225,7 +230,7 @@ void UiSystem::cancelAllPointers() {
 std::vector<Button*> UiSystem::findButtons(std::string_view name) const {
   std::vector<Button*> out;
   for (const Canvas* canvas : canvases())
-    walk(canvas->gameObject(), Rect{}, 1.0f, [&](const GameObject& o, const Rect&) {
+    walk(canvas->gameObject(), Rect{}, 1.0f, false, [&](const GameObject& o, const Rect&) {
       if (o.name() != name) return;
       for (Button* b : o.getComponents<Button>()) out.push_back(b);
     });
@@ -243,7 +248,7 @@ const std::vector<DrawItem>& UiSystem::collectDrawList() {
   for (const Canvas* canvas : canvases()) {
     const float scale = canvas->scaleFactor(window_);
     const int sortOrder = canvas->sortOrder;
-    walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, scale,
+    walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, scale, !touchControlsShown_,
          [&](const GameObject& o, const Rect& rect) {
            if (mark && &mark->gameObject() == &o) {
              DrawItem frame;
@@ -300,6 +305,8 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add<Toggle>();
   registry.add<UiWindow>();
   registry.add<FlashNotice>();
+  registry.add<TouchOnly>();
+  registry.add<OrientationNotice>();
 }
 
 }  // namespace nl

@@ -72,7 +72,13 @@ class UiSystem : public Subsystem {
   /// Whether input may reach `o`: no window is shown, or `o` is inside the top one.
   bool reachable(const GameObject& o) const;
 
-  /// Shown buttons (on shown canvases) whose object is named `name`, in draw order.
+  /// Whether objects marked TouchOnly are drawn and take pointers. The input
+  /// service sets it from the device used last.
+  void setTouchControlsShown(bool shown) { touchControlsShown_ = shown; }
+  bool touchControlsShown() const { return touchControlsShown_; }
+
+  /// Shown buttons (on shown canvases) whose object is named `name`, in draw
+  /// order; touch controls count as shown here, so shortcuts reach them.
   std::vector<Button*> findButtons(std::string_view name) const;
 
   /// Immediate-mode label for this frame, drawn above every canvas. Rect in
@@ -107,6 +113,7 @@ class UiSystem : public Subsystem {
   PointerEvent eventFor(int id, Component& handler, const Pointer& p, Vec2 position) const;
 
   Vec2 window_{1920, 1080};
+  bool touchControlsShown_ = true;
   struct Registered {
     Ref<Canvas> canvas;
     std::uint64_t order;

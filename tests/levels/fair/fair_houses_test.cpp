@@ -38,8 +38,6 @@ constexpr std::string_view kGenericTask = "Find what the house hides, and get ou
 
 struct FairRow {
   int level;
-  /// Set while the level's own task text is still to be written.
-  const char* taskSkip = nullptr;
 };
 
 void PrintTo(const FairRow& r, std::ostream* os) {
@@ -288,7 +286,6 @@ TEST_P(FairHouse, LockedDoorNeverOpensByRetargeting) {
 
 TEST_P(FairHouse, TasksWindowTellsTheLevelsOwnTask) {
   ASSERT_NO_FATAL_FAILURE(load());
-  if (GetParam().taskSkip) GTEST_SKIP() << GetParam().taskSkip;
   play.frames(2);
   ASSERT_TRUE(play.click("TasksButton"));
   play.frames(2);
@@ -300,10 +297,10 @@ TEST_P(FairHouse, TasksWindowTellsTheLevelsOwnTask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FairHouse,
-                         ::testing::Values(FairRow{1, "its own task text is still to come"},
-                                           FairRow{2}, FairRow{3}, FairRow{4}, FairRow{5},
-                                           FairRow{6}, FairRow{7}, FairRow{8}, FairRow{9},
-                                           FairRow{10}, FairRow{11}, FairRow{12}, FairRow{13}),
+                         ::testing::Values(FairRow{1}, FairRow{2}, FairRow{3}, FairRow{4},
+                                           FairRow{5}, FairRow{6}, FairRow{7}, FairRow{8},
+                                           FairRow{9}, FairRow{10}, FairRow{11}, FairRow{12},
+                                           FairRow{13}),
                          [](const ::testing::TestParamInfo<FairRow>& i) {
                            return "Level" + std::to_string(i.param.level);
                          });

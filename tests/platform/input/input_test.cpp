@@ -6,11 +6,12 @@
 #include <string>
 
 #include "platform/input/input.h"
+#include "platform/input/input_hint.h"
 #include "platform/input/joystick.h"
-#include "platform/input/key_hint.h"
 #include "platform/input/swipe_pad.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/touch_only.h"
 #include "platform/ui/ui_fixture.h"
 #include "platform/ui/ui_window.h"
 
@@ -227,6 +228,86 @@ TEST(OnScreenControls, SwipeDeltasAreCanvasUnitsAndHiddenControlsStop) {
   EXPECT_NEAR(s.input.getAxis("Horizontal"), 1, 1e-5f);
   s.stick->gameObject().setActive(false);
   EXPECT_EQ(s.input.getAxis("Horizontal"), 0);
+}
+
+// --- the device used last -----------------------------------------------------------
+
+// Touch controls are drawn and take touches only after touch input; their
+// shortcuts work whatever was used last; the hint on a control names the key
+// or pad button of the device used last, and nothing after touch.
+TEST(InputDevices, TouchControlsShowAfterTouchAndHintsNameTheLastDevice) {
+  InputScene s;
+  GameObject& root = s.canvas();
+  Button& run = s.button("RunButton", root, {1500, 800}, {200, 200});
+  run.gameObject().addComponent<TouchOnly>();
+  int runs = 0;
+  run.addClickListener([&] { ++runs; });
+  Button& pick = s.button("PickButton", root, {1000, 800}, {200, 100});
+  GameObject& hintObject = s.box("KeyHint", pick.gameObject(), {0, 0}, {50, 100});
+  Text& hint = hintObject.addComponent<Text>();
+  InputHint& keys = hintObject.addComponent<InputHint>();
+  keys.key = "E";
+  keys.pad = "X";
+  auto drawn = [&](const GameObject& o) {
+    for (const DrawItem& d : s.ui.collectDrawList())
+      if (d.source && &d.source->gameObject() == &o) return true;
+    return false;
+  };
+
+  EXPECT_EQ(s.input.lastDevice(), InputDevice::Touch) << "as on a phone until told otherwise";
+  s.frame();
+  EXPECT_TRUE(drawn(run.gameObject()));
+  EXPECT_EQ(hint.text, "");
+
+  const struct {
+    const char* what;
+    std::function<void()> feed;
+    InputDevice device;
+    const char* hint;
+  } steps[] = {
+      {"a key", [&] { s.input.onKey("w", true); }, InputDevice::KeyboardMouse, "E"},
+      {"a resting stick", [&] { s.input.onGamepadAxis("leftx", 0.2f); }, InputDevice::KeyboardMouse,
+       "E"},
+      {"a pushed stick", [&] { s.input.onGamepadAxis("leftx", -0.8f); }, InputDevice::Gamepad, "X"},
+      {"the mouse",
+       [&] {
+         s.input.onMouseMove({10, 10}, {4, 0});
+       },
+       InputDevice::KeyboardMouse, "E"},
+      {"a pad button", [&] { s.input.onGamepadButton("south", true); }, InputDevice::Gamepad, "X"},
+  };
+  for (const auto& step : steps) {
+    step.feed();
+    s.frame();
+    EXPECT_EQ(s.input.lastDevice(), step.device) << step.what;
+    EXPECT_EQ(hint.text, step.hint) << step.what;
+    EXPECT_FALSE(s.ui.touchControlsShown()) << step.what;
+    EXPECT_FALSE(drawn(run.gameObject())) << step.what;
+    EXPECT_TRUE(drawn(pick.gameObject())) << "context buttons stay: " << step.what;
+  }
+  EXPECT_EQ(s.ui.findButtons("RunButton").size(), 1u) << "a shortcut still finds it";
+
+  // The first touch lands on the control it finds under the finger.
+  s.input.onTouch(0, TouchPhase::Began, {1600, 900});
+  s.input.onTouch(0, TouchPhase::Ended, {1600, 900});
+  s.frame();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(s.input.lastDevice(), InputDevice::Touch);
+  EXPECT_TRUE(drawn(run.gameObject()));
+  EXPECT_EQ(hint.text, "");
+
+  // A key after touch hides the touch controls again; while hidden from view
+  // a touch control takes no pointer, so the mouse clicks through.
+  s.input.onKey("w", false);
+  s.frame();
+  EXPECT_EQ(s.input.lastDevice(), InputDevice::Touch) << "letting go of a key held from before";
+  s.input.onKey("e", true);
+  s.frame();
+  EXPECT_EQ(s.input.lastDevice(), InputDevice::KeyboardMouse);
+  EXPECT_EQ(hint.text, "E");
+  EXPECT_FALSE(drawn(run.gameObject()));
+  s.tap(Input::kMousePointer, {1600, 900});
+  EXPECT_EQ(runs, 1);
 }
 
 // --- shortcuts -------------------------------------------------------------------
@@ -533,42 +614,6 @@ TEST(InputWindows, TheWindowDrawnOnTopTakesInput) {
   EXPECT_FALSE(s.ui.pausingWindowShown());
   s.w.pausesGame = true;
   EXPECT_TRUE(s.ui.pausingWindowShown());
-}
-
-// A button's key label follows the device used last: the key, the gamepad
-// button, nothing for touch.
-TEST(InputWindows, KeyHintFollowsTheLastDevice) {
-  InputScene s;
-  GameObject& o = s.scene->createObject("KeyLabel");
-  Text& text = o.addComponent<Text>();
-  KeyHint& hint = o.addComponent<KeyHint>();
-  hint.keys = "Esc";
-  hint.pad = "START";
-  struct Step {
-    std::function<void()> input;
-    InputDevice device;
-    const char* text;
-  } const steps[] = {
-      {[] {}, InputDevice::KeyboardMouse, "Esc"},
-      {[&] { s.input.onGamepadButton("south", true); }, InputDevice::Gamepad, "START"},
-      {[&] {
-         s.input.onMouseMove({10, 10}, {4, 0});
-       },
-       InputDevice::KeyboardMouse, "Esc"},
-      {[&] { s.input.onGamepadAxis("leftx", 0.1f); }, InputDevice::KeyboardMouse, "Esc"},
-      {[&] { s.input.onGamepadAxis("leftx", 0.9f); }, InputDevice::Gamepad, "START"},
-      {[&] {
-         s.input.onTouch(3, TouchPhase::Began, {5, 5});
-       },
-       InputDevice::Touch, ""},
-      {[&] { s.input.onKey("w", true); }, InputDevice::KeyboardMouse, "Esc"},
-  };
-  for (const Step& st : steps) {
-    st.input();
-    s.frame();
-    EXPECT_EQ(s.input.lastDevice(), st.device) << st.text;
-    EXPECT_EQ(text.text, st.text);
-  }
 }
 
 // --- config file -------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "sample_room.h"
@@ -197,6 +198,42 @@ TEST_F(RenderGlTest, ShownCameraTakesOverAndMinimapShowsItsTexture) {
   hiding.gameObject().setActive(false);
   frame(&ui);
   EXPECT_EQ(shot("cameras_back").at(kW / 2, kH / 2), Vec3(255, 0, 0));
+}
+
+// A map camera high above a foggy house: with the scene's fog its marks
+// fade to the fog colour; with fog off they show in their own colour.
+TEST_F(RenderGlTest, MapCameraWithoutFogShowsMarksFarBelow) {
+  auto& look = scene_->createObject("Look").addComponent<RenderSettings>();
+  look.fogDensity = 0.05f;
+  look.fogColor = Color(0.04f, 0.04f, 0.06f, 1);
+  camera("Eye", 0, {0, 0, 0, 1}).transform().setPosition({0, -50, 0});
+  Camera& map = camera("Map", 9, {0, 0, 0, 1});
+  map.orthographic = true;
+  map.orthographicSize = 5;
+  map.farClip = 400;
+  map.transform().setPosition({0, 110, 0});
+  map.transform().setRotation(quatFromEuler({90, 0, 0}));
+  auto texture = std::make_shared<RenderTexture>(64, 64);
+  map.targetTexture = texture;
+  GameObject& mark = scene_->createObject("Mark");
+  mark.transform().setLocalScale(Vec3(4, 0.1f, 4));
+  auto& r = mark.addComponent<MeshRenderer>();
+  r.color = Color(1, 0.23f, 0.19f, 1);
+  r.emissive = Vec3(1.2f, 0.2f, 0.15f);
+  UiDrawList ui;
+  UiImage image;
+  image.rect = {10, 10, 100, 100};
+  image.texture = texture;
+  ui.image(image);
+
+  map.fog = true;
+  frame(&ui);
+  EXPECT_LT(shot("map_fogged").at(60, 60).r, 60) << "the fog swallows the mark";
+  map.fog = false;
+  frame(&ui);
+  const Vec3 seen = shot("map_clear").at(60, 60);
+  EXPECT_GT(seen.r, 200);
+  EXPECT_LT(seen.g, 120);
 }
 
 TEST_F(RenderGlTest, ImagesShowTheirFillAmountAndRoundedCorners) {

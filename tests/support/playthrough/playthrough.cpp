@@ -164,6 +164,8 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   }
   e.scenes().setSource(loader_.get());
   e.scenes().setBuildList(buildList);
+  for (const std::string& prefab : options_.keptPrefabs)
+    if (std::string err = loader_->keepPrefab(prefab, e.scenes()); !err.empty()) setupFailed(err);
 }
 
 Playthrough::~Playthrough() {

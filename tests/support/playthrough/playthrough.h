@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -47,6 +48,9 @@ class Playthrough {
     std::uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;  ///< Unscaled frame length (s). [Limit: > 0]
     Vec2 window{1920, 1080};         ///< Window size the UI lays out for (px).
+    /// Prefabs made into objects kept across loads before any scene, as the
+    /// game keeps "orientation_notice".
+    std::vector<std::string> keptPrefabs;
     /// Extra component types (beside the platform's and the game's).
     std::function<void(ComponentRegistry&)> registerExtra;
   };
