@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/animation_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/services.h"
 #include "platform/core/transform.h"
 
 namespace nl {
@@ -51,6 +53,14 @@ void Animator::awake() {
   bind();
   // Show the default states' first pose before the first frame is drawn.
   evaluate(0);
+}
+
+void Animator::onEnable() {
+  if (AnimationSystem* a = services().animation) a->add(*this);
+}
+
+void Animator::onDisable() {
+  if (AnimationSystem* a = services().animation) a->remove(*this);
 }
 
 void Animator::bind() {

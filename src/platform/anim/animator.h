@@ -87,6 +87,8 @@ class Animator : public Component {
   Transform* boneTransform(std::string_view name) const;
 
   void awake() override;
+  void onEnable() override;
+  void onDisable() override;
 
   // Engine side (AnimationSystem).
   void evaluate(float dt);

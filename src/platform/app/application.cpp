@@ -10,6 +10,7 @@
 #include "platform/app/crash_report.h"
 #include "platform/app/data_folder.h"
 #include "platform/app/platform_components.h"
+#include "platform/app/run_clock.h"
 #include "platform/app/ui_draw_adapter.h"
 #include "platform/app/url_opener.h"
 #include "platform/audio/audio_assets.h"
@@ -79,6 +80,7 @@ struct Application::Services {
   std::unique_ptr<Renderer> renderer;
   UiDrawList uiDraw;
   FrameTimes renderStats;
+  RunClock clock;
   double lastFrameStart = 0;
 
   ~Services() {
@@ -192,6 +194,7 @@ std::optional<int> Application::start() {
   }
 
   const std::string first = options_.scene.empty() ? buildList.front() : options_.scene;
+  s_->clock.loadRequested(wallSeconds());
   if (std::string err = e.scenes().loadNow(first); !err.empty()) {
     std::cerr << "nightlatch: " << err << "\n";
     return 2;
@@ -238,7 +241,12 @@ std::string Application::configureServices() {
   // Headless runs never open an audio device: the null back end keeps the
   // state, unless the sound is recorded into a file (start).
   s_->audio = std::make_unique<AudioSystem>(e.time());
-  registerAudioAssets(e.assets(), s_->contentDir);
+  // Sound clips are rendered only where they can be heard, once, into the
+  // cache beside the navigation meshes'.
+  AudioAssetOptions audioAssets;
+  audioAssets.cacheDir = (s_->dataDir / "cache").string();
+  audioAssets.render = !options_.headless || !options_.audioFile.empty();
+  registerAudioAssets(e.assets(), s_->contentDir, audioAssets);
   s_->animation = std::make_unique<AnimationSystem>(e.scenes());
   registerAnimationAssets(e.assets(), s_->contentDir);
   registerRenderAssets(e.assets());
@@ -369,6 +377,8 @@ void Application::pumpEvents() {
 
 bool Application::runFrame() {
   const double t0 = wallSeconds();
+  s_->clock.frameStart(t0);
+  const bool firstOfScene = s_->clock.loadOpen();
   Engine& e = *s_->engine;
   float dt = kHeadlessFrame;
   if (s_->window) {
@@ -387,6 +397,8 @@ bool Application::runFrame() {
     s_->renderer->render(e.scenes(), &s_->uiDraw, s_->window->width(), s_->window->height());
     s_->renderStats.add((wallSeconds() - r0) * 1000.0);
   }
+  // A load requested during the frame is carried out by endFrame.
+  if (e.scenes().loadPending()) s_->clock.loadRequested(wallSeconds());
   e.endFrame();
   if (const Scene* scene = e.scenes().activeScene()) s_->crash->setScene(scene->name());
   s_->store->tick(wallSeconds());
@@ -399,18 +411,34 @@ bool Application::runFrame() {
     }
     s_->window->swap();
   }
+  if (firstOfScene)
+    if (const Scene* scene = e.scenes().activeScene())
+      s_->clock.firstFrameEnded(wallSeconds(), scene->name());
   return !quitRequested_;
 }
 
 int Application::run() {
   for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame)
     if (!runFrame()) break;
+  s_->clock.runEnded(wallSeconds());
   s_->store->flush();
   if (options_.stats) {
     std::cout << stats_.summary("frame time") << "\n";
     if (s_->window) std::cout << s_->renderStats.summary("render time") << "\n";
+    printRunClock();
   }
   return 0;
+}
+
+void Application::printRunClock() const {
+  // The frame time above is the work of a frame; this is frame start to
+  // frame start, with the swap (and any wait for it) included.
+  std::cout << s_->clock.realFrames().summary("real frame time") << "\n";
+  if (std::string loads = s_->clock.loadSummary(); !loads.empty()) std::cout << loads << "\n";
+}
+
+const RunClock& Application::runClock() const {
+  return s_->clock;
 }
 
 }  // namespace nl

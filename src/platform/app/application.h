@@ -14,6 +14,7 @@ namespace nl {
 class Engine;
 class ComponentRegistry;
 class ContentLoader;
+class RunClock;
 
 class Application {
  public:
@@ -34,7 +35,12 @@ class Application {
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  /// One frame of the main loop (what run() repeats); false once quit.
+  bool runFrame();
+
   Engine& engine();
+  /// Real frame times and load times (--stats).
+  const RunClock& runClock() const;
   const FrameTimes& stats() const { return stats_; }
   const AppOptions& options() const { return options_; }
 
@@ -45,7 +51,7 @@ class Application {
   std::optional<int> openWindow();
   /// Hands the window's events to the input service; picks the mouse mode.
   void pumpEvents();
-  bool runFrame();
+  void printRunClock() const;
   /// Frames per second the window may draw: --fps, else the stored
   /// "MaxFps", else 60; 0 = uncapped.
   int frameCap() const;

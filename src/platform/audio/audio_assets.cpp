@@ -1,16 +1,20 @@
 #include "platform/audio/audio_assets.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 
+#include "platform/audio/clip_cache.h"
 #include "platform/audio/synth.h"
 
 namespace nl {
 
 namespace fs = std::filesystem;
 
-AssetResult loadAudioAsset(const std::string& contentDir, std::string_view name) {
+AssetResult loadAudioAsset(const std::string& contentDir, std::string_view name,
+                           const AudioAssetOptions& options) {
   // Names come from content files; keep them inside the audio folder.
   const fs::path rel(name);
   if (name.empty() || rel.is_absolute() || rel.has_root_name() ||
@@ -23,9 +27,25 @@ AssetResult loadAudioAsset(const std::string& contentDir, std::string_view name)
   wav += ".wav";
   std::error_code ec;
   if (fs::exists(recipe, ec)) {
-    SynthRecipeResult r = loadSynthRecipe(recipe.string());
+    std::ifstream in(recipe, std::ios::binary);
+    if (!in) return {nullptr, fmt::format("{}: cannot open file", recipe.string())};
+    std::stringstream text;
+    text << in.rdbuf();
+    // Parsed even when cached, so a broken recipe is reported the same way.
+    SynthRecipeResult r = parseSynthRecipe(text.str(), recipe.string());
     if (!r.recipe) return {nullptr, r.error};
-    return {synthesize(*r.recipe), {}};
+    const std::uint64_t key = ClipCache::keyOf(text.str());
+    std::shared_ptr<const SynthRecipe> recipe = std::move(r.recipe);
+    auto make = [cache = ClipCache(options.cacheDir), key, recipe, clipName = std::string(name)] {
+      if (auto clip = cache.load(clipName, key)) return clip;
+      auto clip = synthesize(*recipe);
+      cache.save(clipName, key, *clip);
+      return clip;
+    };
+    if (options.render) return {make(), {}};
+    return {AudioClip::deferred(synthFrames(*recipe), recipe->channels, recipe->sampleRate,
+                                [make] { return make()->samples(); }),
+            {}};
   }
   if (fs::exists(wav, ec)) {
     AudioClipResult r = loadWav(wav.string());
@@ -35,10 +55,12 @@ AssetResult loadAudioAsset(const std::string& contentDir, std::string_view name)
                                wav.string())};
 }
 
-void registerAudioAssets(AssetLibrary& assets, const std::string& contentDir) {
-  assets.registerKind(std::string(AudioClip::kAssetKind), [contentDir](std::string_view name) {
-    return loadAudioAsset(contentDir, name);
-  });
+void registerAudioAssets(AssetLibrary& assets, const std::string& contentDir,
+                         AudioAssetOptions options) {
+  assets.registerKind(std::string(AudioClip::kAssetKind),
+                      [contentDir, options](std::string_view name) {
+                        return loadAudioAsset(contentDir, name, options);
+                      });
 }
 
 }  // namespace nl

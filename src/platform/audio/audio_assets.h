@@ -8,10 +8,20 @@
 
 namespace nl {
 
-/// Registers the "audio" loader; `contentDir` is the content/ folder.
-void registerAudioAssets(AssetLibrary& assets, const std::string& contentDir);
+struct AudioAssetOptions {
+  /// Folder of the clip cache (the data folder's cache/); empty = no cache.
+  std::string cacheDir;
+  /// Off in runs without sound: a recipe's clip then has its length at once
+  /// and its samples only if something asks for them (nothing does headless).
+  bool render = true;
+};
 
-/// Loads one clip by name from `contentDir`/audio without caching.
-[[nodiscard]] AssetResult loadAudioAsset(const std::string& contentDir, std::string_view name);
+/// Registers the "audio" loader; `contentDir` is the content/ folder.
+void registerAudioAssets(AssetLibrary& assets, const std::string& contentDir,
+                         AudioAssetOptions options = {});
+
+/// Loads one clip by name from `contentDir`/audio without keeping it.
+[[nodiscard]] AssetResult loadAudioAsset(const std::string& contentDir, std::string_view name,
+                                         const AudioAssetOptions& options = {});
 
 }  // namespace nl

@@ -16,19 +16,40 @@ AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate)
       sampleRate_(std::max(sampleRate, 1)) {
   // A trailing partial frame would make every consumer check; drop it.
   samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+  frames_ = static_cast<std::int64_t>(samples_.size()) / channels_;
+}
+
+std::shared_ptr<AudioClip> AudioClip::deferred(std::int64_t frames, int channels, int sampleRate,
+                                               Renderer render) {
+  auto clip = std::make_shared<AudioClip>(std::vector<float>{}, channels, sampleRate);
+  clip->frames_ = std::max<std::int64_t>(frames, 0);
+  clip->render_ = std::move(render);
+  return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+  if (render_) {
+    Renderer render = std::move(render_);
+    render_ = nullptr;
+    samples_ = render();
+    // The length was promised before rendering; keep it whatever came back.
+    samples_.resize(static_cast<std::size_t>(frames_ * channels_), 0.0f);
+  }
+  return samples_;
 }
 
 float AudioClip::peak() const {
   float p = 0;
-  for (float s : samples_) p = std::max(p, std::abs(s));
+  for (float s : samples()) p = std::max(p, std::abs(s));
   return p;
 }
 
 float AudioClip::rms() const {
-  if (samples_.empty()) return 0;
+  const std::vector<float>& all = samples();
+  if (all.empty()) return 0;
   double sum = 0;
-  for (float s : samples_) sum += static_cast<double>(s) * s;
-  return static_cast<float>(std::sqrt(sum / static_cast<double>(samples_.size())));
+  for (float s : all) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(all.size())));
 }
 
 namespace {

@@ -149,15 +149,28 @@ float waveAt(Wave w, float phase, float duty) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> synthesize(const SynthRecipe& recipe) {
-  const auto rate = static_cast<float>(recipe.sampleRate);
+namespace {
+
+// Frames the recipe asks for; 0 for an empty one (synthesize still makes one).
+std::int64_t recipeFrames(const SynthRecipe& recipe) {
   float length = recipe.length;
   if (length <= 0)
     for (const SynthLayer& l : recipe.layers)
       for (const SynthEvent& e : l.events) length = std::max(length, e.start + e.duration);
-  const auto frames = static_cast<std::int64_t>(std::ceil(length * rate));
+  return static_cast<std::int64_t>(std::ceil(length * static_cast<float>(recipe.sampleRate)));
+}
+
+}  // namespace
+
+std::int64_t synthFrames(const SynthRecipe& recipe) {
+  return std::max<std::int64_t>(recipeFrames(recipe), 1);
+}
+
+std::shared_ptr<AudioClip> synthesize(const SynthRecipe& recipe) {
+  const auto rate = static_cast<float>(recipe.sampleRate);
+  const std::int64_t frames = recipeFrames(recipe);
   const int ch = recipe.channels;
-  std::vector<float> out(static_cast<std::size_t>(std::max<std::int64_t>(frames, 1) * ch), 0.0f);
+  std::vector<float> out(static_cast<std::size_t>(synthFrames(recipe) * ch), 0.0f);
 
   std::uint32_t noiseSeed = 0x9E3779B9u;
   for (const SynthLayer& l : recipe.layers) {

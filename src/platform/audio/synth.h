@@ -83,6 +83,11 @@ struct SynthRecipeResult {
 
 /// Renders a recipe into a clip. Deterministic for a given recipe.
 std::shared_ptr<AudioClip> synthesize(const SynthRecipe& recipe);
+/// Sample frames synthesize() makes of a recipe, without rendering it.
+std::int64_t synthFrames(const SynthRecipe& recipe);
+/// Raised whenever synthesize() would render any recipe differently, so
+/// clips cached on disk by an older build are made again.
+inline constexpr int kSynthVersion = 1;
 
 /// Frequency of a note name such as "A4", "C#3" or "Eb5" (Hz); 0 when it is not one.
 float noteFrequency(std::string_view name);

@@ -141,7 +141,12 @@ void Scene::runStarts() {
     c->started_ = true;
     c->start();
   }
-  std::erase_if(toStart_, [](Component* c) { return !c || c->started_ || c->destroyed_; });
+  // Components that are hidden or disabled leave the list too: showing or
+  // enabling one puts it back (activateComponent), so a hidden window's
+  // widgets cost nothing per frame.
+  std::erase_if(toStart_, [](Component* c) {
+    return !c || c->started_ || c->destroyed_ || !c->isActiveAndEnabled();
+  });
 }
 
 void Scene::fixedUpdate() {

@@ -36,6 +36,7 @@ class SceneManager {
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
 
+  Services& services() const { return services_; }
   void setSource(SceneSource* source) { source_ = source; }
   void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
   const std::vector<std::string>& buildList() const { return buildList_; }

@@ -24,6 +24,7 @@ class UrlOpener;
 class Application;
 class AdServices;
 class Renderer;
+class AnimationSystem;
 
 struct Services {
   Time* time = nullptr;
@@ -43,6 +44,7 @@ struct Services {
   Application* app = nullptr;
   AdServices* ads = nullptr;
   Renderer* renderer = nullptr;
+  AnimationSystem* animation = nullptr;
 };
 
 }  // namespace nl

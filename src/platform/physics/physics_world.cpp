@@ -1,5 +1,11 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,6 +70,80 @@ struct PairFilter : btOverlapFilterCallback {
   const PhysicsWorld::Impl& world;
 };
 
+// Trigger pairs skip Bullet's narrow phase: they only need a yes or no,
+// not contact manifolds kept up every step.
+struct TriggerDispatcher : btCollisionDispatcher {
+  TriggerDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& w)
+      : btCollisionDispatcher(config), world(w) {
+    setNearCallback(&TriggerDispatcher::nearCallback);
+  }
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                           const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (proxyOf(a).trigger || proxyOf(b).trigger) {
+      static_cast<TriggerDispatcher&>(d).world.testTriggerPair(*a, *b);
+      return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  }
+  PhysicsWorld::Impl& world;
+};
+
+bool samePose(const btTransform& x, const btTransform& y) {
+  return x.getOrigin() == y.getOrigin() && x.getBasis()[0] == y.getBasis()[0] &&
+         x.getBasis()[1] == y.getBasis()[1] && x.getBasis()[2] == y.getBasis()[2];
+}
+
+// Whether two convex shapes overlap, margins included. Plain GJK on the
+// shapes' cores answers almost every case; the depth is never needed.
+bool convexTouch(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                 const btTransform& tb) {
+  btGjkEpaSolver2::sResults r;
+  const btVector3 guess = tb.getOrigin() - ta.getOrigin();
+  if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, r))
+    return r.distance <= a.getMargin() + b.getMargin();
+  if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  // GJK gave up (a degenerate case): the full pair detector decides.
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver epa;
+  btGjkPairDetector gjk(&a, &b, &simplex, &epa);
+  btGjkPairDetector::ClosestPointInput in;
+  in.m_transformA = ta;
+  in.m_transformB = tb;
+  btPointCollector out;
+  gjk.getClosestPoints(in, out, nullptr);
+  return out.m_hasResult && out.m_distance <= 0;
+}
+
+// Whether two shapes meet; false with `unsure` set when a side is neither
+// convex nor a compound of convex parts.
+bool shapesMeet(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
+                const btTransform& tb, bool& unsure) {
+  if (a.isCompound()) {
+    const auto& c = static_cast<const btCompoundShape&>(a);
+    for (int i = 0; i < c.getNumChildShapes(); ++i)
+      if (shapesMeet(*c.getChildShape(i), ta * c.getChildTransform(i), b, tb, unsure)) return true;
+    return false;
+  }
+  if (b.isCompound()) return shapesMeet(b, tb, a, ta, unsure);
+  if (!a.isConvex() || !b.isConvex()) {
+    unsure = true;
+    return false;
+  }
+  return convexTouch(static_cast<const btConvexShape&>(a), ta, static_cast<const btConvexShape&>(b),
+                     tb);
+}
+
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+  btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (p.getDistance() <= 0) touching = true;
+    return 0;
+  }
+  bool touching = false;
+};
+
 // Bullet's damping is a fraction lost per second; drag here is the usual
 // game-engine drag, v /= (1 + drag × dt) every step.
 btScalar dampingFromDrag(float drag) {
@@ -120,7 +200,7 @@ btTransform poseOf(const Transform& t) {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher = std::make_unique<TriggerDispatcher>(config.get(), *this);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
@@ -144,9 +224,26 @@ PhysicsWorld::Impl::~Impl() {
   }
 }
 
+namespace {
+
+// A trigger volume on the capsule's own object or below it (the player's
+// sight volume) moves with the capsule, so the two would overlap for ever.
+// Bodies carried below the capsule still meet it.
+bool ridesWith(const Proxy& capsule, const Proxy& other) {
+  if (!capsule.controller || !capsule.collider || !other.collider || !other.trigger || other.body)
+    return false;
+  const Transform* root = &capsule.collider->transform();
+  for (const Transform* t = &other.collider->transform(); t; t = t->parent())
+    if (t == root) return true;
+  return false;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Impl::pairWanted(const Proxy& a, const Proxy& b) const {
   if (!a.collides || !b.collides) return false;
   if (a.body && a.body == b.body) return false;
+  if (ridesWith(a, b) || ridesWith(b, a)) return false;
   if (!owner.settings_.layersCollide(a.layer, b.layer)) return false;
   if (a.trigger || b.trigger) return a.moving || b.moving;
   return a.dynamic || b.dynamic;
@@ -168,6 +265,7 @@ void PhysicsWorld::Impl::insert(btCollisionObject& o, Proxy& p, bool& inWorld) {
 
 void PhysicsWorld::Impl::erase(btCollisionObject& o, bool& inWorld) {
   if (!inWorld) return;
+  forgetTriggerPairs(o);
   if (auto* rb = btRigidBody::upcast(&o))
     world->removeRigidBody(rb);
   else
@@ -221,7 +319,9 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& e) {
   int flags = e.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   e.body->setCollisionFlags(flags);
-  e.body->forceActivationState(dynamic ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+  // Kinematic bodies may sleep too (a lock that never moves costs nothing);
+  // moving one wakes it (syncPoses), and Bullet wakes what rests on it.
+  e.body->forceActivationState(ACTIVE_TAG);
   e.body->setDamping(dampingFromDrag(rb.drag()), dampingFromDrag(rb.angularDrag()));
   int bodyFlags = e.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
   if (!rb.useGravity()) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
@@ -266,7 +366,7 @@ void PhysicsWorld::Impl::syncPoses() {
     const btTransform pose = poseOf(t);
     e->body->setWorldTransform(pose);
     e->body->setInterpolationWorldTransform(pose);
-    if (!rb->isKinematic()) e->body->activate(true);
+    e->body->activate(true);
     if (e->inWorld) world->updateSingleAabb(e->body.get());
     e->version = t.version();
   }
@@ -285,19 +385,58 @@ void PhysicsWorld::Impl::writeBack() {
   }
 }
 
+namespace {
+
+bool pairLess(const detail::TriggerPair& x, const detail::TriggerPair& y) {
+  return std::less<>()(x.a, y.a) || (x.a == y.a && std::less<>()(x.b, y.b));
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::shapesTouch(const btCollisionObject& a, const btCollisionObject& b) const {
+  bool unsure = false;
+  const bool meet = shapesMeet(*a.getCollisionShape(), a.getWorldTransform(),
+                               *b.getCollisionShape(), b.getWorldTransform(), unsure);
+  if (meet || !unsure) return meet;
+  // A mesh on one side: Bullet's own algorithm, once, without keeping a manifold.
+  TouchCallback cb;
+  world->contactPairTest(const_cast<btCollisionObject*>(&a), const_cast<btCollisionObject*>(&b),
+                         cb);
+  return cb.touching;
+}
+
+void PhysicsWorld::Impl::testTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+  detail::TriggerPair p;
+  p.a = std::less<>()(&a, &b) ? &a : &b;
+  p.b = p.a == &a ? &b : &a;
+  p.poseA = p.a->getWorldTransform();
+  p.poseB = p.b->getWorldTransform();
+  // Most pairs sit still (a zone and a resting box): they keep last step's answer.
+  auto it = std::lower_bound(triggerPairs.begin(), triggerPairs.end(), p, pairLess);
+  if (it != triggerPairs.end() && it->a == p.a && it->b == p.b && samePose(it->poseA, p.poseA) &&
+      samePose(it->poseB, p.poseB))
+    p.touching = it->touching;
+  else
+    p.touching = shapesTouch(*p.a, *p.b);
+  nextTriggerPairs.push_back(p);
+}
+
+void PhysicsWorld::Impl::forgetTriggerPairs(const btCollisionObject& o) {
+  auto mine = [&](const detail::TriggerPair& p) { return p.a == &o || p.b == &o; };
+  std::erase_if(triggerPairs, mine);
+  std::erase_if(nextTriggerPairs, mine);
+}
+
 void PhysicsWorld::Impl::collectOverlaps() {
+  std::sort(nextTriggerPairs.begin(), nextTriggerPairs.end(), pairLess);
+  std::swap(triggerPairs, nextTriggerPairs);
+  nextTriggerPairs.clear();
   std::vector<Overlap> now;
-  const int n = dispatcher->getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-    const Proxy& a = proxyOf(m->getBody0());
-    const Proxy& b = proxyOf(m->getBody1());
-    if (!a.trigger && !b.trigger) continue;
+  for (const detail::TriggerPair& p : triggerPairs) {
+    if (!p.touching) continue;
+    const Proxy& a = proxyOf(p.a);
+    const Proxy& b = proxyOf(p.b);
     if (!a.collider || !b.collider || a.collider == b.collider) continue;
-    bool touching = false;
-    for (int k = 0; k < m->getNumContacts() && !touching; ++k)
-      touching = m->getContactPoint(k).getDistance() <= 0;
-    if (!touching) continue;
     // The trigger side comes first, and is told first.
     const bool aFirst = a.trigger != b.trigger ? a.trigger : std::less<>()(a.collider, b.collider);
     now.push_back(aFirst ? Overlap{a.collider, b.collider} : Overlap{b.collider, a.collider});
@@ -402,6 +541,7 @@ void PhysicsWorld::fixedStep(float dt) {
 
 void PhysicsWorld::stepBulletOnly(float dt) {
   impl_->world->stepSimulation(dt, 0, dt);
+  impl_->nextTriggerPairs.clear();
 }
 
 int PhysicsWorld::colliderCount() const {

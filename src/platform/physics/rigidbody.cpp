@@ -142,7 +142,7 @@ void Rigidbody::movePosition(const Vec3& p) {
 }
 
 bool Rigidbody::isSleeping() const {
-  return entry_ && !isKinematic_ && !entry_->body->isActive();
+  return entry_ && !entry_->body->isActive();
 }
 
 void Rigidbody::wakeUp() {

@@ -68,6 +68,7 @@ class Rigidbody : public Component {
   }
   /// Teleports the body (also moves the transform).
   void movePosition(const Vec3& p);
+  /// At rest for two seconds, kinematic or not; moving or pushing it wakes it.
   bool isSleeping() const;
   void wakeUp();
 

@@ -85,6 +85,16 @@ struct OverlapHash {
   }
 };
 
+/// A broadphase pair with a trigger on one side, as last tested for overlap.
+/// The poses let a pair whose two sides have not moved keep its answer.
+struct TriggerPair {
+  const btCollisionObject* a = nullptr;
+  const btCollisionObject* b = nullptr;
+  btTransform poseA;
+  btTransform poseB;
+  bool touching = false;
+};
+
 /// A hit of a sweep against the world, in Bullet-free terms.
 struct SweepHit {
   float fraction = 1;
@@ -110,6 +120,13 @@ struct PhysicsWorld::Impl {
   void placeCollider(detail::ColliderEntry& e);
   void syncPoses();
   void writeBack();
+  /// Overlap test of one trigger pair of this step (from the near callback).
+  void testTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
+  /// Whether two objects' shapes meet: convex and compound shapes by GJK,
+  /// anything else by a one-off contact test.
+  bool shapesTouch(const btCollisionObject& a, const btCollisionObject& b) const;
+  /// Forgets the trigger pairs of an object leaving the world.
+  void forgetTriggerPairs(const btCollisionObject& o);
   void collectOverlaps();
   void deliver(const std::vector<detail::Overlap>& list, bool enter);
   /// Ends every overlap of `c` now, with exit calls on both sides.
@@ -130,6 +147,8 @@ struct PhysicsWorld::Impl {
   std::unordered_map<Collider*, std::unique_ptr<detail::ColliderEntry>> colliders;
   std::unordered_map<Rigidbody*, std::unique_ptr<detail::BodyEntry>> bodies;
   std::vector<detail::Overlap> overlaps;  ///< Current trigger overlaps.
+  /// Trigger pairs tested by the last step and by the current one, sorted by (a, b).
+  std::vector<detail::TriggerPair> triggerPairs, nextTriggerPairs;
   bool delivering = false;
 };
 

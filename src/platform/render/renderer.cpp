@@ -122,6 +122,12 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A window over the whole screen (a menu's background) hides the 3D view
+  // and every UI layer under it: none of that is drawn.
+  const std::optional<std::size_t> cover =
+      ui ? ui->lastOpaqueCover(static_cast<float>(width), static_cast<float>(height))
+         : std::nullopt;
+  if (cover) main = nullptr;
   if (main && renderScale_ < 1) {
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_));
@@ -141,8 +147,10 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (ui) {
-    ui_->draw(*ui, width, height, *atlas_,
-              [this](const std::shared_ptr<const RenderTexture>& t) { return textureOf(t); });
+    ui_->draw(
+        *ui, width, height, *atlas_,
+        [this](const std::shared_ptr<const RenderTexture>& t) { return textureOf(t); },
+        cover.value_or(0));
     counters_.drawCalls += ui_->lastDrawCalls();
   }
   counters_.staticBatches = static_cast<int>(scene_->staticBatchCount());

@@ -257,7 +257,7 @@ void main() {
 )";
 
 // The UI elements: UI_MODE 0 a shape (rounded box by distance field), 1 a
-// glyph from the atlas, 2 a texture in a rounded shape; shapes and textures
+// glyph from the atlas, 2 a texture in a rounded shape, 3 a flat colour; shapes and textures
 // can be partly filled. Each mode, with and without the radial fill (an
 // atan per pixel), is its own program, since a software rasteriser would
 // run every branch for every pixel.
@@ -279,7 +279,9 @@ float roundBox(vec2 p, vec2 halfSize, float r) {
 }
 
 void main() {
-#if UI_MODE == 1
+#if UI_MODE == 3
+  oColor = vColor;
+#elif UI_MODE == 1
   oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 #else
   vec2 halfSize = max(vShape.xy, vec2(1e-3));

@@ -4,7 +4,9 @@
 // the 3D view. Coordinates are pixels of the framebuffer, origin at the top
 // left, y down. Colours are as seen on screen (sRGB, straight alpha).
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -94,6 +96,10 @@ class UiDrawList {
   void popClip() { commands_.emplace_back(UiClipPop{}); }
 
   const std::vector<UiCommand>& commands() const { return commands_; }
+  /// Index of the last command that hides everything drawn before it (and the
+  /// 3D view): an opaque, square-cornered, unclipped box or plain image over
+  /// the whole w x h area. Drawing may start there. None when nothing covers.
+  std::optional<std::size_t> lastOpaqueCover(float w, float h) const;
   bool empty() const { return commands_.empty(); }
 
  private:

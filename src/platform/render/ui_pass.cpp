@@ -12,8 +12,10 @@ namespace nl {
 
 bool UiPass::init(std::string& error) {
   for (std::size_t i = 0; i < programs_.size(); ++i) {
-    const std::string fragment = "#version 330 core\n#define UI_MODE " + std::to_string(i % 3) +
-                                 "\n#define UI_RADIAL " + std::to_string(i / 3) + "\n" +
+    const std::size_t mode = i == kFlatProgram ? 3 : i % 3;
+    const std::size_t radial = i == kFlatProgram ? 0 : i / 3;
+    const std::string fragment = "#version 330 core\n#define UI_MODE " + std::to_string(mode) +
+                                 "\n#define UI_RADIAL " + std::to_string(radial) + "\n" +
                                  shaders::kUiFragment;
     programs_[i] = gl::Program::build("ui", shaders::kUiVertex, fragment.c_str(), error);
     if (!programs_[i]) return false;
@@ -40,6 +42,21 @@ bool UiPass::init(std::string& error) {
   }
   glBindVertexArray(0);
   return true;
+}
+
+namespace {
+
+bool onPixel(float v) {
+  return std::abs(v - std::round(v)) < 1e-3f;
+}
+
+}  // namespace
+
+bool UiPass::isFlat(const UiBox& b) {
+  // A square box on whole pixels looks the same without the distance field,
+  // which costs every pixel of a full-window background on a software rasteriser.
+  return b.cornerRadius <= 0 && b.borderWidth <= 0 && b.softness <= 0 && onPixel(b.rect.x) &&
+         onPixel(b.rect.y) && onPixel(b.rect.w) && onPixel(b.rect.h);
 }
 
 void UiPass::addQuad(const Quad& q) {
@@ -77,7 +94,9 @@ void UiPass::addQuad(const Quad& q) {
   };
   const Vertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
-  const int program = q.mode + (q.fill == static_cast<int>(UiFillMethod::Radial) ? 3 : 0);
+  const int program = q.mode == 3
+                          ? static_cast<int>(kFlatProgram)
+                          : q.mode + (q.fill == static_cast<int>(UiFillMethod::Radial) ? 3 : 0);
   if (runs_.empty() || runs_.back().program != program) runs_.push_back({program, 0});
   runs_.back().vertices += 6;
 }
@@ -126,7 +145,7 @@ void UiPass::flush() {
 }
 
 void UiPass::draw(const UiDrawList& list, int w, int h, FontAtlas& atlas,
-                  const TextureLookup& lookup) {
+                  const TextureLookup& lookup, std::size_t first) {
   drawCalls_ = 0;
   // Last frame's image texture may have been deleted since; never bind a stale name.
   image_ = 0;
@@ -162,9 +181,18 @@ void UiPass::draw(const UiDrawList& list, int w, int h, FontAtlas& atlas,
     flush();
   };
 
-  for (const UiCommand& cmd : list.commands()) {
+  const auto& commands = list.commands();
+  for (std::size_t k = first; k < commands.size(); ++k) {
+    const UiCommand& cmd = commands[k];
     if (const auto* b = std::get_if<UiBox>(&cmd)) {
       Quad q;
+      if (isFlat(*b)) {
+        q.rect = q.shapeRect = b->rect;
+        q.color = b->color;
+        q.mode = 3;
+        addQuad(q);
+        continue;
+      }
       const float pad = std::ceil(b->softness * 0.5f) + 1;
       q.shapeRect = b->rect;
       q.rect = {b->rect.x - pad, b->rect.y - pad, b->rect.w + 2 * pad, b->rect.h + 2 * pad};
@@ -178,6 +206,12 @@ void UiPass::draw(const UiDrawList& list, int w, int h, FontAtlas& atlas,
       Quad q;
       q.rect = q.shapeRect = i->rect;
       q.color = i->color;
+      if (!i->texture && (i->fill == UiFillMethod::None || i->fillAmount >= 1) &&
+          isFlat(UiBox{i->rect, i->color, i->cornerRadius})) {
+        q.mode = 3;
+        addQuad(q);
+        continue;
+      }
       q.radius = i->cornerRadius;
       q.fill = static_cast<int>(i->fill);
       q.fillAmount = std::clamp(i->fillAmount, 0.0f, 1.0f);

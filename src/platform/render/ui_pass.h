@@ -20,9 +20,13 @@ class UiPass {
   using TextureLookup = std::function<GLuint(const std::shared_ptr<const RenderTexture>&)>;
 
   [[nodiscard]] bool init(std::string& error);
-  /// Draws over whatever is in the bound framebuffer of size w x h.
-  void draw(const UiDrawList& list, int w, int h, FontAtlas& atlas, const TextureLookup& lookup);
+  /// Draws over whatever is in the bound framebuffer of size w x h, from
+  /// command `first` on (the ones before it are known to be hidden).
+  void draw(const UiDrawList& list, int w, int h, FontAtlas& atlas, const TextureLookup& lookup,
+            std::size_t first = 0);
   int lastDrawCalls() const { return drawCalls_; }
+  /// Whether a box is drawn as a flat colour (no rounding, border or blur, on whole pixels).
+  static bool isFlat(const UiBox& b);
 
  private:
   struct Vertex {
@@ -60,7 +64,9 @@ class UiPass {
   };
 
   /// Shape, glyph and image programs, then the same three with the radial fill.
-  std::array<gl::Program, 6> programs_;
+  /// Shape, glyph, image; the same with a radial fill; a flat colour.
+  std::array<gl::Program, 7> programs_;
+  static constexpr std::size_t kFlatProgram = 6;
   std::vector<Run> runs_;
   gl::VertexArray vao_;
   gl::Buffer vbo_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics_fixture.h"
 
 namespace nl {
@@ -106,6 +108,64 @@ TEST_F(TriggersTest, ACallThatHidesTheOtherSideStopsItsPendingCalls) {
   steps(1);
   EXPECT_EQ(log, (Log{"Zone enter Ball", "Zone exit Ball"}));
   EXPECT_FALSE(b.activeSelf());
+}
+
+// Pairs whose sides sit still keep their answer between steps, and idle
+// bodies sleep: whatever moves afterwards must still be reported.
+TEST_F(TriggersTest, SleepingOrStillSidesStillReportWhenEitherMovesLater) {
+  GameObject& lock = box("Lock", {4, 1, 0}, {0.5f, 0.5f, 0.5f});
+  lock.addComponent<Rigidbody>().setKinematic(true);
+  lock.addComponent<TriggerLog>(log);
+  GameObject& crate = ball("Crate", {-4, 0.3f, 0});
+  floor();
+  steps(200);  // four seconds: both have fallen asleep
+  EXPECT_TRUE(lock.getComponent<Rigidbody>()->isSleeping());
+  EXPECT_TRUE(crate.getComponent<Rigidbody>()->isSleeping());
+  ASSERT_TRUE(log.empty());
+
+  lock.transform().setPosition({0, 1, 0});  // a kinematic body moved by a script
+  steps(1);
+  EXPECT_EQ(log, (Log{"Zone enter Lock", "Lock enter Zone"}));
+  log.clear();
+  zone->transform().setPosition({-4, 1, 0});  // the zone moves onto the sleeping crate
+  steps(1);
+  EXPECT_EQ(log, (Log{"Zone exit Lock", "Lock exit Zone", "Zone enter Crate"}));
+  log.clear();
+  steps(100);
+  EXPECT_TRUE(log.empty()) << "nothing moved, nothing changes";
+}
+
+TEST_F(TriggersTest, AVolumeUnderACapsuleIgnoresItsOwnCapsuleOnly) {
+  GameObject& p = player({6, 1, 0});
+  GameObject& sight = scene->createObject("Sight", &p.transform());
+  auto& c = sight.addComponent<CapsuleCollider>();
+  c.isTrigger = true;
+  c.radius = 1.0f;
+  c.height = 2.6f;
+  c.refresh();
+  sight.addComponent<TriggerLog>(log);
+  steps(2);
+  EXPECT_TRUE(log.empty()) << "the capsule never overlaps its own sight volume";
+  GameObject& b = ball("Ball", {7.2f, 1, 0});  // inside the sight volume, clear of the capsule
+  b.getComponent<Rigidbody>()->setUseGravity(false);
+  steps(1);
+  EXPECT_EQ(log, (Log{"Sight enter Ball"}));
+  log.clear();
+  p.getComponent<CharacterController>()->move({-6, 0, 0});
+  steps(1);
+  EXPECT_EQ(log, (Log{"Sight exit Ball", "Zone enter Player", "Player enter Zone"}))
+      << "two triggers never pair; the capsule still meets the zone";
+
+  log.clear();
+  GameObject& carried = scene->createObject("Carried", &p.transform());
+  carried.addComponent<Rigidbody>().setKinematic(true);
+  auto& t = carried.addComponent<SphereCollider>();
+  t.isTrigger = true;
+  t.refresh();
+  carried.addComponent<TriggerLog>(log);
+  steps(1);
+  EXPECT_NE(std::find(log.begin(), log.end(), "Carried enter Player"), log.end())
+      << "a body carried below the capsule still meets it";
 }
 
 }  // namespace

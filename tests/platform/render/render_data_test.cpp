@@ -134,6 +134,49 @@ TEST(FrameStatsTest, PercentilesOverKeptSamplesAndTotalsOverAll) {
   EXPECT_EQ(s.summary().frames, 0);
 }
 
+// Drawing starts at the last layer that hides the whole window; anything
+// that lets a pixel of what is below show through is no cover.
+TEST(UiCoverTest, OnlyAnOpaqueSquareUnclippedFullWindowLayerCovers) {
+  const UiRect full{0, 0, 1280, 720};
+  struct Case {
+    const char* what;
+    UiCommand layer;
+    bool covers;
+  };
+  UiImage plain;
+  plain.rect = {-4, -4, 1300, 740};
+  plain.color = Color(0, 0, 0, 1);
+  UiImage faded;
+  faded.rect = full;
+  faded.fill = UiFillMethod::Horizontal;
+  faded.fillAmount = 0.5f;
+  UiBox bordered{full, Color(0, 0, 0, 1), 0, 2, Color(1, 1, 1, 0.5f)};
+  const Case cases[] = {
+      {"opaque box", UiBox{full, Color(0.1f, 0.1f, 0.1f, 1)}, true},
+      {"opaque image beyond the edges", plain, true},
+      {"see-through", UiBox{full, Color(0, 0, 0, 0.92f)}, false},
+      {"rounded corners", UiBox{full, Color(0, 0, 0, 1), 12}, false},
+      {"a pixel short", UiBox{{0, 0, 1279, 720}, Color(0, 0, 0, 1)}, false},
+      {"half filled", faded, false},
+      {"see-through border", bordered, false},
+  };
+  for (const Case& c : cases) {
+    UiDrawList list;
+    list.box({0, 0, 1280, 720}, Color(0.2f, 0.2f, 0.2f, 1));  // a window further down
+    list.text("under", 10, 10, 20, Color(1));
+    if (const auto* b = std::get_if<UiBox>(&c.layer)) list.box(*b);
+    if (const auto* i = std::get_if<UiImage>(&c.layer)) list.image(*i);
+    EXPECT_EQ(list.lastOpaqueCover(1280, 720),
+              c.covers ? std::optional<std::size_t>(2) : std::optional<std::size_t>(0))
+        << c.what;
+  }
+  UiDrawList clipped;
+  clipped.pushClip({0, 0, 640, 720});
+  clipped.box(full, Color(0, 0, 0, 1));
+  clipped.popClip();
+  EXPECT_FALSE(clipped.lastOpaqueCover(1280, 720)) << "a clipped layer shows only part";
+}
+
 TEST(Utf8Test, DecodesEveryScriptAndReplacesBadBytes) {
   EXPECT_EQ(decodeUtf8("Aé Жλ€"), (std::u32string{U'A', 0xe9, U' ', 0x416, 0x3bb, 0x20ac}));
   EXPECT_EQ(decodeUtf8("a\xff"

@@ -152,7 +152,8 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   registerEnemyComponents(r);
   registerMenuComponents(r);
   if (options_.registerExtra) options_.registerExtra(r);
-  registerAudioAssets(e.assets(), contentDir_.string());
+  // As in the game's headless runs: clips are rendered only if a test listens.
+  registerAudioAssets(e.assets(), contentDir_.string(), AudioAssetOptions{{}, false});
   registerAnimationAssets(e.assets(), contentDir_.string());
   registerRenderAssets(e.assets());
 
