@@ -2,30 +2,30 @@
 // The level's music player: the normal music, or the chase music while the
 // enemy chases the player. The player controller asks for one of the two
 // every frame; asking for the clip already playing changes nothing, and a
-// switch starts the other clip from its beginning.
+// switch starts the other clip from its beginning. Its source (audioSource)
+// is the one on this object, taken at creation.
 
 #include <memory>
 #include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
+#include "player/music_player.h"
 
 namespace nl {
 
 class AudioClip;
-class AudioSource;
 
-class SoundContr : public Component {
+class SoundContr : public Component, public MusicPlayer {
  public:
   static constexpr std::string_view kTypeName = "SoundContr";
   static void describe(TypeBuilder<SoundContr>& b);
 
-  AudioSource* audioSource = nullptr;    ///< The source on this object, taken at creation.
   std::shared_ptr<AudioClip> musicClip;  ///< Normal background music.
   std::shared_ptr<AudioClip> catchClip;  ///< Music while the player is chased.
 
-  void PlayMusicSound();
-  void PlayCatchSound();
+  void PlayMusicSound() override;
+  void PlayCatchSound() override;
 
   void awake() override;
 

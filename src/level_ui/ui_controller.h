@@ -15,18 +15,16 @@
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/scene.h"
+#include "player/level_widgets.h"
 
 namespace nl {
 
-class Button;
 class FirstPersonController;
 class GameObject;
-class Slider;
-class Text;
 class Transform;
 enum class AdMoment;
 
-class UIController : public Component {
+class UIController : public Component, public LevelWidgets {
  public:
   static constexpr std::string_view kTypeName = "UIController";
   static void describe(TypeBuilder<UIController>& b);
@@ -44,40 +42,14 @@ class UIController : public Component {
   GameObject* ghostModeButtonSettings = nullptr;    ///< Found by name at level start; may be null.
   GameObject* ghostModeButtonTasks = nullptr;       ///< Found by name at level start; may be null.
 
-  // Scene-set widgets, taken by the player controller at its start.
-  Slider* sensitivitySlider = nullptr;  ///< Options window; maximum 40, set by the player.
-  Slider* volumeSlider = nullptr;       ///< Options window; maximum 1.
-  Slider* musicVolumeSlider = nullptr;  ///< Options window; maximum 1.
-  Slider* staminaSlider = nullptr;      ///< Stamina over its maximum. [0, 1]
-  GameObject* staminaBar = nullptr;     ///< Holds the stamina slider; shown below full stamina.
-  Slider* throwForceSlider = nullptr;   ///< Throw meter; maximum 2.3, set by the player.
+  // Scene-set fields; the play-time widgets the player controller takes at
+  // its start come from LevelWidgets.
   std::shared_ptr<ObjectTemplate> spawnTemplate;  ///< Made once at creation.
   Transform* spawnPoint = nullptr;                ///< World pose of that object.
   GameObject* optionsWindow = nullptr;
   GameObject* tasksWindow = nullptr;
   GameObject* helpWindow = nullptr;
   GameObject* startNotice = nullptr;  ///< Destroyed 6 s after level start.
-  GameObject* hudElement1 = nullptr;  ///< Play-time control, hidden and shown by the player.
-  GameObject* hudElement2 = nullptr;
-  GameObject* hudElement3 = nullptr;
-  GameObject* gameOverWindow = nullptr;
-  GameObject* winWindow = nullptr;
-  GameObject* itemIcon = nullptr;
-  GameObject* eatButton = nullptr;
-  GameObject* keyIcon = nullptr;
-  GameObject* openLockButton = nullptr;
-  GameObject* hideButton = nullptr;
-  GameObject* unHideButton = nullptr;
-  GameObject* doorButton = nullptr;
-  Button* pickButton = nullptr;
-  Button* dropButton = nullptr;
-  GameObject* activateButton = nullptr;
-  GameObject* disActivateButton = nullptr;
-  GameObject* hudElement4 = nullptr;
-  GameObject* hudElement5 = nullptr;
-  GameObject* hudElement6 = nullptr;
-  GameObject* hudElement7 = nullptr;
-  Text* foodCountText = nullptr;  ///< Filled at level start.
   /// Flashed when a ghost-mode button finds no video to show; optional.
   GameObject* videoNotReadyNotice = nullptr;
   FirstPersonController* player = nullptr;  ///< Found by the tag "Player" at level start.

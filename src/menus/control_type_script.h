@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/sequence.h"
+#include "prefs/run_values.h"
 
 namespace nl {
 
@@ -22,8 +23,9 @@ class ControlTypeScript : public Component {
   static void describe(TypeBuilder<ControlTypeScript>& b);
 
   /// Current scheme: 0 swipe, any other value joystick. 0 until a selector
-  /// first sets it; kept across scene changes, never stored.
-  static inline std::int32_t controlType = 0;
+  /// first sets it; kept across scene changes, never stored. The value itself
+  /// lives in RunValues, below the menus.
+  static inline std::int32_t& controlType = RunValues::controlType;
 
   /// Delay before each of the two steps that swap the control sets (s of game time).
   static constexpr float kApplyDelay = 1.1f;

@@ -12,6 +12,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
+#include "prefs/run_values.h"
 
 namespace nl {
 
@@ -28,8 +29,8 @@ class MainMenuScript : public Component {
 
   /// Level scene the loading screen loads next; written by the level buttons
   /// and the win window's next-level action, never stored. 0 at program
-  /// start. [0, 13]
-  static inline std::int32_t levelToLoad = 0;
+  /// start. [0, 13] The value itself lives in RunValues, below the menus.
+  static inline std::int32_t& levelToLoad = RunValues::levelToLoad;
 
   Slider* musicSlider = nullptr;      ///< Menu music volume, used as is. [0, 1]
   Toggle* muteMusicToggle = nullptr;  ///< While on, holds the music slider at 0.

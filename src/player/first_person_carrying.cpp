@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level_ui/ui_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "player/first_person_controller.h"
+#include "player/level_widgets.h"
 
 namespace nl {
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "level_ui/sound_contr.h"
-#include "level_ui/ui_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -29,6 +27,8 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 #include "player/floor_surface.h"
+#include "player/level_widgets.h"
+#include "player/music_player.h"
 #include "prefs/prefs.h"
 #include "prefs/run_values.h"
 
@@ -128,12 +128,12 @@ void FirstPersonController::start() {
   levelStartTime_ = time().time();
 
   GameObject* canvas = scene().find("Canvas");
-  m_UiController = canvas ? canvas->getComponent<UIController>() : nullptr;
+  m_UiController = canvas ? canvas->getComponent<LevelWidgets>() : nullptr;
   if (!m_UiController) {
     log::error("player: no object 'Canvas' with a UIController in scene '{}'", scene().name());
     return;
   }
-  UIController& ui = *m_UiController;
+  LevelWidgets& ui = *m_UiController;
   m_StaminaSlider = ui.staminaSlider;
   m_StaminaBar = ui.staminaBar;
   m_SensitivitySlider = ui.sensitivitySlider;
@@ -141,7 +141,7 @@ void FirstPersonController::start() {
   m_MusicVolumeSlider = ui.musicVolumeSlider;
   m_ThrowForceSlider = ui.throwForceSlider;
   if (m_ThrowForceSlider) m_ThrowForceSlider->setMaxValue(kThrowForceMax);
-  m_MusicPlayer = gameObject().getComponentInChildren<SoundContr>();
+  m_MusicPlayer = gameObject().getComponentInChildren<MusicPlayer>();
   m_DoorButton = ui.doorButton ? ui.doorButton->getComponent<Button>() : nullptr;
   if (m_StaminaBar) m_StaminaBar->setActive(false);
   CheckStartSettings();

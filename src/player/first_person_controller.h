@@ -31,11 +31,11 @@ class CharacterController;
 class DoorContrScript;
 class GameObject;
 class HidingCam;
+class LevelWidgets;
 class LockControl;
+class MusicPlayer;
 class Slider;
-class SoundContr;
 class Transform;
-class UIController;
 
 /// A ray in world space; `direction` has unit length.
 struct LookRay {
@@ -89,7 +89,7 @@ class FirstPersonController : public Component {
   std::int32_t m_LevelNumber = 0;  ///< The level scene's name as a number. [1, 13]
 
   // References, look probe and widgets.
-  UIController* m_UiController = nullptr;
+  LevelWidgets* m_UiController = nullptr;             ///< The level UI's widgets (on "Canvas").
   Vec3 m_ScreenCentre{0};                             ///< Integer halves of the window size (px).
   LayerMask m_LockRayIgnoreMask = LayerMask::none();  ///< Layers the lock probe ignores (scene).
   Button* m_DoorButton = nullptr;
@@ -111,7 +111,7 @@ class FirstPersonController : public Component {
   Slider* m_VolumeSlider = nullptr;
   Slider* m_MusicVolumeSlider = nullptr;
   std::shared_ptr<AudioClip> m_EatSound;
-  SoundContr* m_MusicPlayer = nullptr;
+  MusicPlayer* m_MusicPlayer = nullptr;
   std::shared_ptr<AudioClip> m_UnlockSound;
   std::shared_ptr<AudioClip> m_DoorSound;
   /// Played instead of m_DoorSound when the door button shuts an open door; none keeps m_DoorSound.

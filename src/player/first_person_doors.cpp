@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "level_ui/ui_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "player/door_contr_script.h"
 #include "player/first_person_controller.h"
+#include "player/level_widgets.h"
 #include "player/lock_control.h"
 
 namespace nl {

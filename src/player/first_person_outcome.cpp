@@ -3,7 +3,6 @@
 // controls gone, a sting, game-over window) and the two scripted scenes
 // before a win: the frightened horse of level 3 and the last level's ending.
 
-#include "level_ui/ui_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -12,6 +11,7 @@
 #include "platform/core/time.h"
 #include "player/first_person_controller.h"
 #include "player/level_outcome.h"
+#include "player/level_widgets.h"
 #include "prefs/prefs.h"
 
 namespace nl {
@@ -81,7 +81,7 @@ Sequence FirstPersonController::CaughtSequence() {
     log::info("player caught in level {} after {:.1f} s", m_LevelNumber,
               time().time() - levelStartTime_);
   m_IsCaught = true;
-  if (UIController* ui = m_UiController) {
+  if (LevelWidgets* ui = m_UiController) {
     for (GameObject* o : {ui->hudElement4, ui->hudElement5, ui->hudElement6, ui->hudElement7,
                           ui->hudElement1, ui->hudElement2, ui->hudElement3})
       show(o, false);
@@ -111,7 +111,7 @@ Sequence FirstPersonController::HorseSequence() {
 Sequence FirstPersonController::EndingSequence() {
   if (!m_EndingObject) log::error("level {}: no m_EndingObject for the ending", m_LevelNumber);
   show(m_EndingObject, true);
-  if (UIController* ui = m_UiController) {
+  if (LevelWidgets* ui = m_UiController) {
     for (GameObject* o : {ui->hudElement4, ui->hudElement5, ui->hudElement6, ui->hudElement1,
                           ui->hudElement2, ui->hudElement3})
       show(o, false);

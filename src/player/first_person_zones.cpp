@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "level_ui/ui_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "player/first_person_controller.h"
 #include "player/hiding_cam.h"
+#include "player/level_widgets.h"
 
 namespace nl {
 
@@ -38,7 +38,7 @@ void setText(Text* t, std::string s) {
 // The play-time elements that hiding takes off the screen and brings back,
 // in that order; hudElement5 stays as it is.
 template <class F>
-void forHiddenElements(const UIController& ui, F&& fn) {
+void forHiddenElements(const LevelWidgets& ui, F&& fn) {
   for (GameObject* o : {ui.hudElement1, ui.hudElement3, ui.hudElement2, ui.hudElement4,
                         ui.hudElement7, ui.hudElement6})
     fn(o);
@@ -49,7 +49,7 @@ void forHiddenElements(const UIController& ui, F&& fn) {
 // Each check runs on its own, in this order; one object may match several.
 void FirstPersonController::onTriggerEnter(Collider& other) {
   if (!m_UiController) return;  // set-up failed; logged there
-  UIController& ui = *m_UiController;
+  LevelWidgets& ui = *m_UiController;
   GameObject& zone = other.gameObject();
   const std::string& name = zone.name();
 
@@ -94,7 +94,7 @@ void FirstPersonController::onTriggerEnter(Collider& other) {
 
 void FirstPersonController::onTriggerExit(Collider& other) {
   if (!m_UiController) return;
-  UIController& ui = *m_UiController;
+  LevelWidgets& ui = *m_UiController;
   const std::string& name = other.gameObject().name();
   if (name == "ActivateObj") show(ui.activateButton, false);
   if (name == "DisActivateObj") show(ui.disActivateButton, false);

@@ -281,7 +281,7 @@ TEST(DoorsTestHouse, KeyLockedDoorFoodAndBed) {
   t.play.frames(10);
   FirstPersonController* p = t.p = t.play.player();
   ASSERT_NE(p, nullptr);
-  UIController& ui = *p->m_UiController;
+  LevelWidgets& ui = *p->m_UiController;
 
   t.moveTo(9.0f, 0.5f);
   ASSERT_TRUE(p->m_HasKey) << "the key on the chest";

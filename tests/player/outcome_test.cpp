@@ -31,7 +31,7 @@ namespace {
 struct OutcomeTest : ::testing::Test {
   Playthrough play;
   FirstPersonController* p = nullptr;
-  UIController* ui = nullptr;
+  LevelWidgets* ui = nullptr;
 
   void SetUp() override { RunValues::levelToLoad = 0; }
 

@@ -12,7 +12,7 @@ namespace {
 
 using ZoneTest = LevelTest;
 
-UIController& ui(FirstPersonController* p) {
+LevelWidgets& ui(FirstPersonController* p) {
   return *p->m_UiController;
 }
 
@@ -29,7 +29,7 @@ TEST(ZoneCollect, CollectablesShowAtOnceAndVanishAfterTheirDelay) {
     const char* name;
     float delay;
     bool FirstPersonController::*flag;
-    GameObject* UIController::*indicator;
+    GameObject* LevelWidgets::*indicator;
   };
   const Case cases[] = {
       {"key", "Key", 0.3f, &FirstPersonController::m_HasKey, &UIController::keyIcon},
