@@ -27,23 +27,12 @@
 namespace nl {
 namespace {
 
-std::string vec(float x, float y, float z) {
-  return "[" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + "]";
-}
+using rooms::vec;
 
+/// The enemy at (x, z) facing `yaw`, patrolling the one point "Post" at (toX, toZ).
 std::string enemyPatrolling(float x, float z, float yaw, float toX, float toZ) {
-  return "\n[[object]]\nname = \"Post\"\nposition = " + vec(toX, 0.9f, toZ) +
-         "\n\n[[object]]\nname = \"Enemy\"\nprefab = \"enemy\"\nposition = " + vec(x, 0.9f, z) +
-         "\nrotation = " + vec(0, yaw, 0) +
-         "\n  [[object.set]]\n  type = \"EnemyControl\"\n  waypoints = [\"Post\"]\n";
+  return rooms::point("Post", toX, toZ) + rooms::enemy(x, z, yaw, "Post");
 }
-
-constexpr std::string_view kNavSurface = R"(
-[[object]]
-name = "NavMesh"
-  [[object.component]]
-  type = "NavMeshSurface"
-)";
 
 struct Captions : ::testing::Test {
   Navigation nav;  // outlives the scenes, whose agents leave it
@@ -61,7 +50,7 @@ struct Captions : ::testing::Test {
     prefs::set(play.store(), prefs::kMusicVolume, 0.0f);  // captions do not need the sound on
     prefs::set(play.store(), prefs::kAdsRemoved, 1);      // no advert after closing the options
     play.addScene("4", std::string(rooms::kFloor) + std::string(rooms::kHud) + rooms::player(0, 0) +
-                           extra + std::string(kNavSurface));
+                           extra + std::string(rooms::kNavSurface));
     ASSERT_EQ(play.load("4"), "");
     p = play.player();
     ASSERT_NE(p, nullptr);

@@ -31,9 +31,10 @@
 namespace nl {
 namespace {
 
-std::string vec(float x, float y, float z) {
-  return "[" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + "]";
-}
+using rooms::enemy;
+using rooms::kNavSurface;
+using rooms::point;
+using rooms::vec;
 
 std::string placed(std::string_view prefab, float x, float y, float z, float yaw = 0,
                    std::string_view name = {}) {
@@ -41,25 +42,6 @@ std::string placed(std::string_view prefab, float x, float y, float z, float yaw
   if (!name.empty()) s += "name = \"" + std::string(name) + "\"\n";
   return s + "position = " + vec(x, y, z) + "\nrotation = " + vec(0, yaw, 0) + "\n";
 }
-
-std::string point(std::string_view name, float x, float z) {
-  return "\n[[object]]\nname = \"" + std::string(name) + "\"\nposition = " + vec(x, 0.9f, z) + "\n";
-}
-
-/// The enemy at (x, z) facing `yaw`, patrolling the one point `waypoint`.
-std::string enemy(float x, float z, float yaw, std::string_view waypoint) {
-  return "\n[[object]]\nname = \"Enemy\"\nprefab = \"enemy\"\nposition = " + vec(x, 0.9f, z) +
-         "\nrotation = " + vec(0, yaw, 0) +
-         "\n  [[object.set]]\n  type = \"EnemyControl\"\n  waypoints = [\"" +
-         std::string(waypoint) + "\"]\n";
-}
-
-constexpr std::string_view kNavSurface = R"(
-[[object]]
-name = "NavMesh"
-  [[object.component]]
-  type = "NavMeshSurface"
-)";
 
 /// One level run, recorded.
 struct Heard : ::testing::Test {

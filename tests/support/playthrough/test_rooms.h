@@ -43,6 +43,32 @@ inline std::string box(std::string_view name, float cx, float cy, float cz, floa
   return s;
 }
 
+/// "[x, y, z]" as a scene file writes a vector.
+inline std::string vec(float x, float y, float z) {
+  return "[" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + "]";
+}
+
+/// An empty object at (x, z), at the enemy's centre height: a patrol point.
+inline std::string point(std::string_view name, float x, float z) {
+  return "\n[[object]]\nname = \"" + std::string(name) + "\"\nposition = " + vec(x, 0.9f, z) + "\n";
+}
+
+/// The enemy at (x, z) facing `yaw`, patrolling the one point `waypoint`.
+inline std::string enemy(float x, float z, float yaw, std::string_view waypoint) {
+  return "\n[[object]]\nname = \"Enemy\"\nprefab = \"enemy\"\nposition = " + vec(x, 0.9f, z) +
+         "\nrotation = " + vec(0, yaw, 0) +
+         "\n  [[object.set]]\n  type = \"EnemyControl\"\n  waypoints = [\"" +
+         std::string(waypoint) + "\"]\n";
+}
+
+/// The navmesh, built from what came before it in the scene: put it last.
+inline constexpr std::string_view kNavSurface = R"(
+[[object]]
+name = "NavMesh"
+  [[object.component]]
+  type = "NavMeshSurface"
+)";
+
 /// Floor, HUD and player: the smallest playable level.
 inline std::string basicLevel(float x = 0, float z = 0) {
   return std::string(kFloor) + std::string(kHud) + player(x, z);
