@@ -41,8 +41,13 @@ log="$data/nightlatch.log"
 report="$(sed -n '/=== Nightlatch crash report ===/,/=== end of crash report ===/p' "$log")"
 [[ -n "$report" ]] || fail "no crash report in the log"
 for want in "signal: SIGSEGV \(11\)" "version: [0-9]+\.[0-9]+" "scene: 1$" "last log lines:" \
-  "started in scene '1'" "backtrace:" "nightlatch\(" "=== end of crash report ==="; do
+  "backtrace:" "nightlatch\(" "=== end of crash report ==="; do
   grep -Eq -- "$want" <<<"$report" || fail "the report lacks '$want'"
 done
+# The recent lines end with the last line logged before the crash. (Which lines those are
+# depends on how many frames ran, so the start line may already have scrolled out.)
+last="$(grep -B1 '=== Nightlatch crash report ===' "$log" | head -n 1 | sed -E 's/^\[[^]]*\] [a-z]+ //')"
+[[ -n "$last" ]] || fail "nothing was logged before the report"
+grep -Fqx -- "  $last" <<<"$report" || fail "the report's recent lines lack the last line logged: '$last'"
 grep -Fq "a crash report is in $log" "$data/stderr" || fail "stderr does not say where the report is"
 echo "crash report found in $log"
