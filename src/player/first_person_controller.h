@@ -31,7 +31,7 @@ class CharacterController;
 class DoorContrScript;
 class GameObject;
 class HidingCam;
-class LevelWidgets;
+struct LevelWidgets;
 class LockControl;
 class MusicPlayer;
 class Slider;
