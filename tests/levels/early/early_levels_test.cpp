@@ -150,13 +150,12 @@ TEST_P(EarlyHouse, LoadsPatrolsAndGoalsDoTheirPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Houses, EarlyHouse,
-    ::testing::Values(House{2, Task::HomeWithLoot, {}},
-                      House{.level = 3,
-                            .task = Task::Activate,
-                            .sceneSeconds = 10},  // the horse's fright
-                      House{4, Task::Lock, {"CellarDoor/Hinge/Lock", "StudyDoor/Hinge/Lock"}},
-                      House{5, Task::HomeWithLoot, {}}, House{6, Task::HomeWithLoot, {}},
-                      House{7, Task::HomeWithLoot, {}}),
+    ::testing::Values(
+        House{2, Task::HomeWithLoot, {}},
+        House{.level = 3, .task = Task::Activate, .sceneSeconds = 10},  // the horse's fright
+        House{4, Task::Lock, {"CellarDoor/Hinge/Lock", "StudyDoor/Hinge/Lock"}},
+        House{5, Task::HomeWithLoot, {}}, House{6, Task::HomeWithLoot, {}},
+        House{7, Task::HomeWithLoot, {}}),
     [](const ::testing::TestParamInfo<House>& i) {
       return "Level" + std::to_string(i.param.level);
     });
