@@ -23,14 +23,14 @@ constexpr float kStartCaptionTime = 4.0f;
 // 180 minus it, behind; otherwise on a side.
 constexpr float kAheadAngle = 35.0f;
 
-struct SlotSpec {
+struct SlotDesc {
   std::string_view clip;
   bool directional;
   bool onStartOnly;
   std::array<std::string_view, 4> lines;
 };
 
-constexpr std::array<SlotSpec, 5> kSlots{{
+constexpr std::array<SlotDesc, 5> kSlots{{
     {"enemy_footstep",
      true,
      false,
@@ -63,12 +63,12 @@ void CaptionScript::describe(TypeBuilder<CaptionScript>& b) {
 
 void CaptionScript::awake() {
   slots_.clear();
-  for (const SlotSpec& spec : kSlots) {
-    Slot slot{spec.clip, spec.directional, spec.onStartOnly};
-    for (std::size_t i = 0; i < spec.lines.size() && !spec.lines[i].empty(); ++i) {
-      Transform* t = transform().find(spec.lines[i]);
+  for (const SlotDesc& desc : kSlots) {
+    Slot slot{desc.clip, desc.directional, desc.onStartOnly};
+    for (std::size_t i = 0; i < desc.lines.size() && !desc.lines[i].empty(); ++i) {
+      Transform* t = transform().find(desc.lines[i]);
       if (!t) {
-        log::error("captions '{}': no caption line '{}'", gameObject().name(), spec.lines[i]);
+        log::error("captions '{}': no caption line '{}'", gameObject().name(), desc.lines[i]);
         continue;
       }
       slot.lines[i] = &t->gameObject();

@@ -50,16 +50,10 @@ class LevelFixture : public ::testing::Test {
     });
   }
 
-  /// Loads level `n` afresh and lets it settle; `p` is its player. A
-  /// stand-in house with no enemy may have no navmesh of its own: the test
-  /// builds one from its finished geometry, as a NavMeshSurface after the
-  /// house would. Call it under ASSERT_NO_FATAL_FAILURE.
-  void loadLevel(int n, bool standIn = false) {
+  /// Loads level `n` afresh and lets it settle; `p` is its player. Call it
+  /// under ASSERT_NO_FATAL_FAILURE.
+  void loadLevel(int n) {
     ASSERT_EQ(play.load(std::to_string(n)), "");
-    if (!nav.hasMesh() && standIn) {
-      const auto& surface = play.scene().createObject("NavMesh").addComponent<NavMeshSurface>();
-      ASSERT_EQ(surface.error(), "");
-    }
     ASSERT_TRUE(nav.hasMesh()) << "no navmesh";
     play.frames(10);
     p = play.player();
@@ -110,15 +104,16 @@ class LevelFixture : public ::testing::Test {
     play.seconds(8);  // past the longest pause at a patrol point
     EXPECT_GT(glm::distance(enemy.transform().position(), enemyFrom), 1.0f) << "it patrols";
   }
-  /// An agent sized as the enemy's, for a house that has no enemy yet.
-  NavMeshAgent& madeUpAgent() {
-    GameObject& o = play.scene().createObject("MadeUpAgent");
-    auto& agent = o.addComponent<NavMeshAgent>();
-    agent.setRadius(0.4f);
-    agent.setHeight(2.3f);
-    agent.setBaseOffset(kEnemyCentre);
-    agent.setStoppingDistance(0.2f);
-    return agent;
+  /// The level's enemy, its minimap and its patrol (checkPatrol); then the
+  /// patrol is switched off and `agent` is the enemy's own, free to be sent
+  /// about. Call it under ASSERT_NO_FATAL_FAILURE.
+  void takeEnemyAgent(NavMeshAgent*& agent) {
+    auto* enemy = play.get<EnemyControl>("Enemy");
+    ASSERT_NE(enemy, nullptr) << "the house has no enemy";
+    ASSERT_NE(play.find("Minimap"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(checkPatrol(*enemy));
+    agent = enemy->gameObject().getComponent<NavMeshAgent>();
+    enemy->setEnabled(false);
   }
   /// Sends the enemy's agent (its patrol switched off) to `goal` on the
   /// navmesh; true once it arrives there.

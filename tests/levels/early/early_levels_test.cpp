@@ -1,6 +1,6 @@
 // The houses of levels 2 to 7, played headless: each loads without a
-// complaint, has the player, the HUD, the objects of its task and (once it
-// has an enemy) a minimap and a patrol on the navmesh; an agent walks from
+// complaint, has the player, the HUD, the objects of its task, a minimap
+// and an enemy whose patrol lies on the navmesh; an agent walks from
 // the player's start to each task object; and each goal's zones and buttons
 // do their part, with the player placed at each goal in turn and the enemy
 // switched off. Placing proves the goals work, not that a house can be won.
@@ -49,9 +49,6 @@ struct House {
   /// alone completes the task.
   std::vector<std::string> locks = {};
   float sceneSeconds = 0;  ///< Scripted scene between the goal and the win (s).
-  /// A stand-in house, which may have no enemy (nor its minimap) yet; the
-  /// patrol is checked once it has one.
-  bool standIn = false;
 };
 
 void PrintTo(const House& h, std::ostream* os) {
@@ -62,21 +59,12 @@ class EarlyHouse : public level_test::LevelFixture, public ::testing::WithParamI
 
 TEST_P(EarlyHouse, LoadsPatrolsAndGoalsDoTheirPart) {
   const House& house = GetParam();
-  ASSERT_NO_FATAL_FAILURE(loadLevel(house.level, house.standIn));
+  ASSERT_NO_FATAL_FAILURE(loadLevel(house.level));
   const Vec3 start = p->transform().position();
 
   // The enemy and its patrol, every point on the navmesh.
-  auto* enemy = play.get<EnemyControl>("Enemy");
   NavMeshAgent* agent = nullptr;
-  if (enemy) {
-    ASSERT_NE(play.find("Minimap"), nullptr);
-    ASSERT_NO_FATAL_FAILURE(checkPatrol(*enemy));
-    agent = enemy->gameObject().getComponent<NavMeshAgent>();
-    enemy->setEnabled(false);
-  } else {
-    ASSERT_TRUE(house.standIn) << "the house has no enemy";
-    agent = &madeUpAgent();
-  }
+  ASSERT_NO_FATAL_FAILURE(takeEnemyAgent(agent));
 
   // What the task needs is there and on the ground an agent walks: from the
   // player's start to each task object, and from the loot to "Home".
@@ -125,7 +113,7 @@ TEST_P(EarlyHouse, LoadsPatrolsAndGoalsDoTheirPart) {
     for (const std::string& lockPath : house.locks) {
       SCOPED_TRACE(lockPath);
       play.store().deleteKey(prefs::kCompletedLevels.name);
-      ASSERT_NO_FATAL_FAILURE(loadLevel(house.level, house.standIn));
+      ASSERT_NO_FATAL_FAILURE(loadLevel(house.level));
       switchEnemyOff();
       ASSERT_NO_FATAL_FAILURE(openLock(spots["Key"], lockPath, spots[lockPath]));
       EXPECT_TRUE(p->m_LevelWon) << "this lock alone completes the task";

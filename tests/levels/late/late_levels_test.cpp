@@ -1,7 +1,7 @@
 // The houses of levels 8 to 13, played headless: each loads without a
 // complaint; the player, the HUD, the floor volumes and the objects of the
-// task are there; once a house has an enemy, its minimap too, and the
-// enemy's patrol lies on the navmesh and it patrols; an agent walks from the
+// task are there, with the minimap; the enemy's patrol lies on the navmesh
+// and it patrols; an agent walks from the
 // player's start to every task object; stairs carry the player up; and each
 // goal's zones and buttons do their part, with the player placed at each
 // goal in turn and the enemy switched off. Placing proves the goals work,
@@ -62,9 +62,6 @@ struct House {
   std::vector<std::string> locks = {};
   float sceneSeconds = 0;  ///< Scripted scene between the goal and the win (s).
   float windowDelay = 5;   ///< From the win to the win window (s).
-  /// A stand-in house, which may have no enemy (nor its minimap) and no
-  /// task text of its own yet; what it has is checked.
-  bool standIn = false;
 };
 
 void PrintTo(const House& h, std::ostream* os) {
@@ -75,25 +72,22 @@ class LateHouse : public level_test::LevelFixture, public ::testing::WithParamIn
 
 TEST_P(LateHouse, LoadsPatrolsAndGoalsDoTheirPart) {
   const House& house = GetParam();
-  ASSERT_NO_FATAL_FAILURE(loadLevel(house.level, house.standIn));
+  ASSERT_NO_FATAL_FAILURE(loadLevel(house.level));
   EXPECT_EQ(p->m_LevelNumber, house.level);
   ASSERT_TRUE(p->m_Capsule->isGrounded()) << "the player starts on a floor";
   EXPECT_FALSE(p->m_IsCaught || p->m_IsChased) << "the enemy starts out of sight";
   const Vec3 start = p->transform().position();
 
   // The tasks window tells this level's task, in the stored language.
-  if (house.taskPhrase.empty()) {
-    EXPECT_TRUE(house.standIn) << "the house tells its own task";
-  } else {
-    ASSERT_TRUE(play.click("TasksButton"));
-    play.frames(2);
-    const GameObject* body = play.find("Canvas/TasksWindow/Body");
-    ASSERT_NE(body, nullptr);
-    EXPECT_NE(body->getComponent<Text>()->text.find(house.taskPhrase), std::string::npos)
-        << body->getComponent<Text>()->text;
-    ASSERT_TRUE(play.click("CloseTasksButton"));
-    play.frames(1);
-  }
+  ASSERT_FALSE(house.taskPhrase.empty()) << "the house tells its own task";
+  ASSERT_TRUE(play.click("TasksButton"));
+  play.frames(2);
+  const GameObject* body = play.find("Canvas/TasksWindow/Body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_NE(body->getComponent<Text>()->text.find(house.taskPhrase), std::string::npos)
+      << body->getComponent<Text>()->text;
+  ASSERT_TRUE(play.click("CloseTasksButton"));
+  play.frames(1);
 
   // One floor volume per storey, numbered from 1.
   for (int n = 1; n <= house.storeys; ++n) {
@@ -104,17 +98,8 @@ TEST_P(LateHouse, LoadsPatrolsAndGoalsDoTheirPart) {
   }
 
   // The enemy and its patrol, every point on the navmesh; it walks it.
-  auto* enemy = play.get<EnemyControl>("Enemy");
   NavMeshAgent* agent = nullptr;
-  if (enemy) {
-    ASSERT_NE(play.find("Minimap"), nullptr);
-    ASSERT_NO_FATAL_FAILURE(checkPatrol(*enemy));
-    agent = enemy->gameObject().getComponent<NavMeshAgent>();
-    enemy->setEnabled(false);
-  } else {
-    ASSERT_TRUE(house.standIn) << "the house has no enemy";
-    agent = &madeUpAgent();
-  }
+  ASSERT_NO_FATAL_FAILURE(takeEnemyAgent(agent));
 
   // What the task needs is there, and an agent walks from the player's
   // start to each piece of it in turn.
@@ -182,7 +167,7 @@ TEST_P(LateHouse, LoadsPatrolsAndGoalsDoTheirPart) {
     for (const std::string& lockPath : house.locks) {
       SCOPED_TRACE(lockPath);
       play.store().deleteKey(prefs::kCompletedLevels.name);
-      ASSERT_NO_FATAL_FAILURE(loadLevel(house.level, house.standIn));
+      ASSERT_NO_FATAL_FAILURE(loadLevel(house.level));
       switchEnemyOff();
       ASSERT_NO_FATAL_FAILURE(openLock(spots["Key"], lockPath, spots[lockPath]));
       EXPECT_TRUE(p->m_LevelWon) << "this lock alone completes the task";
