@@ -30,16 +30,45 @@ void BotSenses::attach(Scene& scene, FirstPersonController& player) {
   player_ = &player;
   enemyObject_ = scene.findWithTag("Enemy");
   enemy_ = {};
+  sightMask_ = {};
+  if (const LayerTable* layers = scene.services().layers)
+    for (const char* name : {"PlayerLayer", "DoorLayer", "FloorColidersLayer"})
+      if (const int l = layers->layerOf(name); l >= 0)
+        sightMask_.bits &= ~(1u << static_cast<unsigned>(l));
 }
 
 Vec3 BotSenses::position() const {
   return player_->transform().position();
 }
 
-Vec3 BotSenses::feet() const {
+float BotSenses::centreHeight() const {
   const CharacterController* c = player_->m_Capsule;
-  const float half = c ? c->height * 0.5f : 0.9f;
-  return position() - Vec3(0, half, 0);
+  return c ? c->height * 0.5f : 0.9f;
+}
+
+Vec3 BotSenses::feet() const {
+  return position() - Vec3(0, centreHeight(), 0);
+}
+
+bool BotSenses::inSightFrom(const Vec3& enemyAt, const Vec3& centre) const {
+  const PhysicsWorld* physics = scene_ ? scene_->services().physics : nullptr;
+  if (!physics) return true;
+  // The enemy's eye is a metre above its position; its line ignores these layers.
+  const Vec3 from = enemyAt + Vec3(0, 1, 0);
+  const Vec3 d = centre - from;
+  const float dist = glm::length(d);
+  if (dist < 1e-3f) return true;
+  if (dist > kEnemySight) return false;
+  const GameObject* enemy = enemyObject_.get();
+  for (const RaycastHit& hit :
+       physics->raycastAll(from, d / dist, dist, sightMask_, TriggerMode::Hit)) {
+    if (hit.collider->isTrigger) continue;
+    const Transform& t = hit.transform();
+    if (enemy && (&t == &enemy->transform() || t.isChildOf(enemy->transform()))) continue;
+    if (&t == &player_->transform() || t.isChildOf(player_->transform())) continue;
+    return hit.distance > dist - 0.3f;
+  }
+  return true;
 }
 
 float BotSenses::yaw() const {

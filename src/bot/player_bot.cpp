@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/core/time.h"
@@ -12,8 +13,8 @@ namespace nl {
 namespace {
 
 constexpr float kGoalSeconds = 0.5f;  // the task is looked at again this often
-constexpr float kHideNear = 12.0f;    // a chasing enemy this near sends the bot to a bed
-constexpr float kBedWithin = 18.0f;   // beds farther away than this are no refuge
+constexpr float kBedWithin = 25.0f;   // beds farther away than this are no refuge
+constexpr float kWaitCheckSeconds = 0.15f;
 constexpr float kThrowWithin = 9.0f;
 
 }  // namespace
@@ -27,7 +28,8 @@ std::string PlayerBot::start(const Navigation& navigation) {
   player_ = p ? p->getComponent<FirstPersonController>() : nullptr;
   if (!player_) return "autoplay: scene '" + scene_.name() + "' has no player to play";
   senses_.attach(scene_, *player_);
-  return routes_.build(scene_, navigation);
+  std::string err = routes_.build(scene_, navigation);
+  return err;
 }
 
 void PlayerBot::releaseControls() {
@@ -70,13 +72,14 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   const EnemyNotice& e = senses_.enemy();
   if (p.m_IsHidden) return &hide_;
   if (current_ == &hide_ && !hide_.finished()) return &hide_;
-  if (current_ == &hide_) hideCooldownUntil_ = now + 6;
+  // A bed that could not be reached is not tried again at once.
+  if (current_ == &hide_ && !hide_.hid()) hideCooldownUntil_ = now + 6;
   if (current_ == &throw_ && p.m_IsHolding && senses_.chased()) return &throw_;
   if (senses_.chased()) {
     const float enemyDistance = glm::distance(e.position, senses_.feet());
     if (p.m_IsHolding && e.seen && enemyDistance < kThrowWithin && now - lastThrowAt_ > 1)
       return &throw_;
-    if (now > hideCooldownUntil_ && enemyDistance < kHideNear) {
+    if (now > hideCooldownUntil_) {
       // Path queries to every bed: not every frame.
       if (now - bedCheckedAt_ > kGoalSeconds) {
         bedCheckedAt_ = now;
@@ -86,15 +89,20 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
     }
     return &flee_;
   }
+  // Out of the enemy's line while it is near: checked a few times a second.
+  if (now - waitCheckedAt_ > kWaitCheckSeconds) {
+    waitCheckedAt_ = now;
+    waitWanted_ = WaitOutOfSight::wanted(c);
+  }
   if (current_ == &wait_) {
-    // Wait until the footsteps have faded a while, or for so long at most.
+    // Wait while its line reaches the way on, or for so long at most.
     if (wait_.timedOut(now)) {
-      waitCooldownUntil_ = now + 8;
-    } else if (now - e.noticedAt < 1.5f) {
+      waitCooldownUntil_ = now + 4;
+    } else if (waitWanted_) {
       return &wait_;
     }
   }
-  if (now > waitCooldownUntil_ && WaitOutOfSight::patrolNearRoute(c)) return &wait_;
+  if (now > waitCooldownUntil_ && waitWanted_) return &wait_;
   if (EatFood::wanted(c)) return &eat_;
   if (!p.m_IsHolding) {
     if (current_ == &pickUp_ && pickUp_.gaveUp(now)) {
@@ -135,6 +143,18 @@ void PlayerBot::tick(float dt) {
   countStun();
   BotBehaviour* next = choose(c);
   if (next != current_) {
+    // The log tells afterwards why a run went as it did.
+    const Vec3 at = senses_.feet();
+    const EnemyNotice& e = senses_.enemy();
+    log::debug(
+        "bot {:.1f} s: {} -> {} at ({:.1f} {:.1f} {:.1f}); enemy {} at ({:.1f} {:.1f} {:.1f}) "
+        "{:.1f} s ago{}",
+        senses_.now(), behaviour(), next ? next->name() : "idle", at.x, at.y, at.z,
+        e.seen    ? "seen"
+        : e.heard ? "heard"
+                  : "last noticed",
+        e.position.x, e.position.y, e.position.z, senses_.now() - e.noticedAt,
+        chased ? ", chased" : "");
     if (current_) current_->exit(c);
     if (current_ == &throw_) lastThrowAt_ = senses_.now();
     // A wait keeps the route it waits on.

@@ -82,6 +82,8 @@ class PlayerBot {
   bool enemyDizzy_ = false;
   float hideCooldownUntil_ = -1;
   float waitCooldownUntil_ = -1;
+  float waitCheckedAt_ = -1e9f;
+  bool waitWanted_ = false;
   float lastThrowAt_ = -1e9f;
   float bedCheckedAt_ = -1e9f;
   BotGoal throwable_;

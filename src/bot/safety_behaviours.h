@@ -32,33 +32,45 @@ class HideInBed : public BotBehaviour {
   std::string_view name() const override { return "hide"; }
   /// The bed the player's ground reaches by the shortest way within
   /// `maxLength` (m), or null.
-  static GameObject* nearestBed(BotContext& c, float maxLength);
+  /// A bed whose way passes close to where the enemy was just noticed is none.
+  /// `stand` is set to the floor point in its zone to walk to.
+  static GameObject* nearestBed(BotContext& c, float maxLength, Vec3* stand = nullptr);
   void enter(BotContext& c) override;
   void tick(BotContext& c) override;
   /// Left the bed (or gave up on it) since entering.
   bool finished() const { return finished_; }
+  /// Was hidden since entering.
+  bool hid() const { return wasHidden_; }
 
  private:
   Ref<GameObject> bed_;
+  Vec3 stand_{0};
   bool wasHidden_ = false;
   float hiddenAt_ = 0;
   bool finished_ = false;
 };
 
-/// Stands still (looking the other way) while the enemy is heard near the
-/// route ahead and not chasing, for at most a while.
+/// Keeps out of the enemy's line while it is near and not chasing: stands
+/// still behind the wall that hides the player, or steps behind the nearest
+/// one when the player stands in its line, until its footsteps fade; for at
+/// most a while.
 class WaitOutOfSight : public BotBehaviour {
  public:
   std::string_view name() const override { return "wait"; }
   void enter(BotContext& c) override;
   void tick(BotContext& c) override;
-  /// The enemy is heard near the next stretch of the route.
-  static bool patrolNearRoute(BotContext& c);
+  /// The enemy, noticed lately, would see the player where it stands or on
+  /// the next stretch of the route, or is heard near that stretch.
+  static bool wanted(BotContext& c);
   bool timedOut(float now) const { return now - since_ > kLongest; }
 
  private:
-  static constexpr float kLongest = 12.0f;
+  static constexpr float kLongest = 20.0f;
   float since_ = 0;
+  float checkedAt_ = -1e9f;
+  bool exposed_ = false;
+  bool hasCover_ = false;
+  Vec3 cover_{0};
 };
 
 /// Aims at a chasing enemy in view and throws the carried object with the
