@@ -24,6 +24,9 @@ namespace {
 
 constexpr float kQuietSeconds = 5.0f;  // nothing noticed this long: the enemy has gone
 constexpr float kLeastHidden = 3.0f;
+constexpr float kRunSpeed = 6.5f;  // the player's, stamina running low on the way
+constexpr float kChaseSpeed = 5.0f;
+constexpr float kCatchReach = 3.2f;
 constexpr float kLeaveNear = 5.0f;  // an enemy heard nearer than this is waited out
 
 /// The way comes within `within` of `p` on the ground, after its first metre.
@@ -64,6 +67,11 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand) {
       std::optional<RoutePath> path = c.routes.path(feet, *g, 2.0f);
       if (!path || !path->complete || path->length() >= bestLength) continue;
       if (enemyNear && passesNear(*path, e.position, 2.5f)) continue;
+      // A chasing enemy (5 m/s) must not come within reach before the
+      // player (7 m/s while stamina lasts) is in.
+      if (enemyNear && c.senses.chased() &&
+          path->length() / kRunSpeed > (glm::distance(*g, e.position) - kCatchReach) / kChaseSpeed)
+        continue;
       bestLength = path->length();
       best = o.get();
       if (stand) *stand = *g;

@@ -77,7 +77,11 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   if (current_ == &throw_ && p.m_IsHolding && senses_.chased()) return &throw_;
   if (senses_.chased()) {
     const float enemyDistance = glm::distance(e.position, senses_.feet());
-    if (p.m_IsHolding && e.seen && enemyDistance < kThrowWithin && now - lastThrowAt_ > 1)
+    // Turning round to throw at it when it is in view or its steps say it
+    // is close behind in the open.
+    const bool inLine =
+        e.seen || (now - e.noticedAt < 0.5f && senses_.inSightFrom(e.position, senses_.position()));
+    if (p.m_IsHolding && inLine && enemyDistance < kThrowWithin && now - lastThrowAt_ > 1)
       return &throw_;
     if (now > hideCooldownUntil_) {
       // Path queries to every bed: not every frame.

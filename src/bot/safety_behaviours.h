@@ -4,6 +4,8 @@
 // gone, wait while the patrol passes near the route, throw what is carried
 // at a chasing enemy, eat when stamina runs low.
 
+#include <vector>
+
 #include "bot/bot_behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -17,12 +19,15 @@ class GameObject;
 class FleeEnemy : public BotBehaviour {
  public:
   std::string_view name() const override { return "flee"; }
-  void enter(BotContext&) override { choseAt_ = -1e9f; }
+  void enter(BotContext& c) override;
   void tick(BotContext& c) override;
 
  private:
   Vec3 refuge_{0};
   float choseAt_ = -1e9f;
+  Vec3 movedFrom_{0};
+  float movedAt_ = 0;
+  std::vector<Vec3> failed_;  ///< Refuges that could not be reached in this flight.
 };
 
 /// Goes to the nearest bed, hides, and leaves once the chase is over and the
@@ -68,6 +73,7 @@ class WaitOutOfSight : public BotBehaviour {
   static constexpr float kLongest = 20.0f;
   float since_ = 0;
   float checkedAt_ = -1e9f;
+  float coverAt_ = -1e9f;
   bool exposed_ = false;
   bool hasCover_ = false;
   Vec3 cover_{0};

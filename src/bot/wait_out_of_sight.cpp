@@ -24,6 +24,10 @@ constexpr float kAhead = 6.0f;      // of the next this many metres of the route
 constexpr float kSample = 1.0f;     // the way ahead is checked every metre
 constexpr float kCheckSeconds = 0.2f;
 constexpr float kCoverSeconds = 1.0f;
+constexpr float kBackOff = 6.5f;  // its steps this near: back off
+
+/// Closest the path comes to `p` on the ground.
+float closestApproach(const RoutePath& path, const Vec3& p);
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 ab = b - a;
@@ -35,6 +39,15 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
 bool fresh(BotContext& c) {
   const EnemyNotice& e = c.senses.enemy();
   return e.known && c.senses.now() - e.noticedAt < kFresh;
+}
+
+float closestApproach(const RoutePath& path, const Vec3& p) {
+  float best = 1e9f;
+  const Vec2 q(p.x, p.z);
+  for (std::size_t i = 1; i < path.points.size(); ++i)
+    best = std::min(best, segmentDistance(q, Vec2(path.points[i - 1].x, path.points[i - 1].z),
+                                          Vec2(path.points[i].x, path.points[i].z)));
+  return best;
 }
 
 }  // namespace
@@ -68,49 +81,62 @@ bool WaitOutOfSight::wanted(BotContext& c) {
 void WaitOutOfSight::enter(BotContext& c) {
   since_ = c.senses.now();
   checkedAt_ = -1e9f;
+  coverAt_ = -1e9f;
   hasCover_ = false;
 }
 
 void WaitOutOfSight::tick(BotContext& c) {
   const float now = c.senses.now();
   const EnemyNotice& e = c.senses.enemy();
+  const Vec3 feet = c.senses.feet();
+  const float away = glm::distance(feet, e.position);
   if (now - checkedAt_ > kCheckSeconds) {
     exposed_ = c.senses.inSightFrom(e.position, c.senses.position());
-    if (exposed_ && (!hasCover_ || now - checkedAt_ > kCoverSeconds)) {
-      // The nearest place round about that a wall hides from it, not
-      // towards it.
-      const Vec3 feet = c.senses.feet();
+    // In its line: the nearest place a wall hides. Behind a wall but with
+    // its steps coming near: back off to a hidden place farther from it, as
+    // a patrol that walks round the corner sees the player at once.
+    const bool near = away < kBackOff;
+    if ((exposed_ || near) && (!hasCover_ || now - coverAt_ > kCoverSeconds)) {
+      coverAt_ = now;
       const Vec3 up(0, c.senses.centreHeight(), 0);
-      const float away = glm::distance(feet, e.position);
       std::vector<Vec3> hidden;
-      for (float r : {1.5f, 3.0f, 4.5f})
-        for (int k = 0; k < 12; ++k) {
+      const float step = exposed_ ? 1.5f : 2.0f;
+      for (int ring = 1; ring <= 3; ++ring) {
+        const float r = step * static_cast<float>(ring) + (exposed_ ? 0.0f : 1.0f);
+        for (int k = 0; k < 12 && hidden.size() < 8; ++k) {
           const float a = glm::radians(30.0f * static_cast<float>(k));
           const std::optional<Vec3> g =
               c.routes.ground(feet + Vec3(r * std::sin(a), 0, r * std::cos(a)), 0.8f);
-          if (!g || glm::distance(*g, e.position) < away - 1) continue;
+          if (!g || std::abs(g->y - feet.y) > 1.5f) continue;
+          const float from = glm::distance(*g, e.position);
+          if (from < away + (exposed_ ? -1.0f : 2.0f)) continue;
           if (!c.senses.inSightFrom(e.position, *g + up)) hidden.push_back(*g);
-          if (hidden.size() >= 6) break;
         }
+      }
       hasCover_ = false;
-      float best = 1e9f;
+      float best = -1e9f;
       for (const Vec3& g : hidden) {
         const std::optional<RoutePath> path = c.routes.path(feet, g, 1.0f);
-        if (!path || !path->complete || path->length() >= best) continue;
-        best = path->length();
+        if (!path || !path->complete) continue;
+        // Not past it on the way.
+        if (closestApproach(*path, e.position) < std::min(away, kBackOff) - 1.0f) continue;
+        const float score =
+            exposed_ ? -path->length() : glm::distance(g, e.position) - 0.3f * path->length();
+        if (score <= best) continue;
+        best = score;
         cover_ = g;
         hasCover_ = true;
       }
     }
     checkedAt_ = now;
   }
-  if (exposed_ && hasCover_) {
-    if (c.steer.goTo(c, cover_, 0.3f, true) == BotSteering::Progress::Moving) return;
-    exposed_ = false;
+  if ((exposed_ || away < kBackOff) && hasCover_) {
+    if (c.steer.goTo(c, cover_, 0.3f, exposed_) == BotSteering::Progress::Moving) return;
+    hasCover_ = false;
   }
   c.steer.stop(c);
   // Face where it was, so that it is seen the moment it comes round.
-  const Vec3 d = e.position - c.senses.feet();
+  const Vec3 d = e.position - feet;
   c.steer.turnTo(c, headingOf(d), 0);
 }
 
