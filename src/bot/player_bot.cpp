@@ -94,7 +94,10 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
     return &flee_;
   }
   // Out of the enemy's line while it is near: checked a few times a second.
-  if (now - waitCheckedAt_ > kWaitCheckSeconds) {
+  // With ghost mode (the player chose it, the HUD says so) it sees no one.
+  if (p.m_GhostMode) {
+    waitWanted_ = false;
+  } else if (now - waitCheckedAt_ > kWaitCheckSeconds) {
     waitCheckedAt_ = now;
     waitWanted_ = WaitOutOfSight::wanted(c);
   }
