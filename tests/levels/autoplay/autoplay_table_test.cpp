@@ -78,10 +78,10 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
   EXPECT_GE(wins, kWinsNeeded) << lines.str();
 }
 
-// Only houses the bot wins reliably today, and none is yet: every house's
-// enemy sights the player within seconds of the start (see
-// docs/autoplay_table.md). A house goes here once the seed table shows it
-// won in at least 9 seeds of 10.
+// Only houses the bot wins reliably, and none is yet: the best win a third
+// of their seeds, and in most the enemy sights the player within seconds of
+// the start (see docs/autoplay_table.md). A house goes here once the seed
+// table shows it won in at least 9 seeds of 10.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AutoplayTable);
 
 // Every house's task, done through the player's controls alone (the bot
