@@ -48,11 +48,12 @@ bool passesNear(const RoutePath& path, const Vec3& p, float within) {
 
 }  // namespace
 
-GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand) {
+GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, bool standing) {
   GameObject* best = nullptr;
   float bestLength = maxLength;
   const EnemyNotice& e = c.senses.enemy();
-  const bool enemyNear = e.known && c.senses.now() - e.noticedAt < 2.0f;
+  // A chasing enemy comes from where it was last noticed, however long ago.
+  const bool enemyNear = e.known && (c.senses.chased() || c.senses.now() - e.noticedAt < 2.0f);
   const Vec3 feet = c.senses.feet();
   for (const auto& o : c.scene.objects()) {
     if (o->name() != "Bed" || !o->activeInHierarchy() || !o->getComponent<HidingCam>()) continue;
@@ -66,10 +67,10 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand) {
       if (!g || std::abs(g->y - t.position().y) > 0.3f) continue;
       std::optional<RoutePath> path = c.routes.path(feet, *g, 2.0f);
       if (!path || !path->complete || path->length() >= bestLength) continue;
-      if (enemyNear && passesNear(*path, e.position, 2.5f)) continue;
+      if (enemyNear && passesNear(*path, e.position, standing ? 3.5f : 2.5f)) continue;
       // A chasing enemy (5 m/s) must not come within reach before the
       // player (7 m/s while stamina lasts) is in.
-      if (enemyNear && c.senses.chased() &&
+      if (enemyNear && c.senses.chased() && !standing &&
           path->length() / kRunSpeed > (glm::distance(*g, e.position) - kCatchReach) / kChaseSpeed)
         continue;
       bestLength = path->length();
@@ -83,7 +84,7 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand) {
 void HideInBed::enter(BotContext& c) {
   finished_ = false;
   wasHidden_ = c.senses.player().m_IsHidden;
-  if (!wasHidden_) bed_ = nearestBed(c, std::numeric_limits<float>::max(), &stand_);
+  if (!wasHidden_) bed_ = nearestBed(c, std::numeric_limits<float>::max(), &stand_, standing_);
 }
 
 void HideInBed::tick(BotContext& c) {

@@ -15,6 +15,9 @@ namespace {
 constexpr float kGoalSeconds = 0.5f;  // the task is looked at again this often
 constexpr float kBedWithin = 25.0f;   // beds farther away than this are no refuge
 constexpr float kWaitCheckSeconds = 0.15f;
+constexpr float kBedAtHand = 8.0f;  // a bed this near is where to wait
+constexpr float kLeastDizzy = 2.5f;  // a stun lasts 2.8 s at least
+constexpr float kLeastWait = 1.0f;   // a wait lasts this long at least
 constexpr float kThrowWithin = 9.0f;
 
 }  // namespace
@@ -74,7 +77,10 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   if (current_ == &hide_ && !hide_.finished()) return &hide_;
   // A bed that could not be reached is not tried again at once.
   if (current_ == &hide_ && !hide_.hid()) hideCooldownUntil_ = now + 6;
-  if (current_ == &throw_ && p.m_IsHolding && senses_.chased()) return &throw_;
+  // After letting go, a moment to see whether it struck home.
+  if (current_ == &throw_ && senses_.chased() && (p.m_IsHolding || !throw_.watched(now)) &&
+      !enemyDizzy_)
+    return &throw_;
   if (senses_.chased()) {
     const float enemyDistance = glm::distance(e.position, senses_.feet());
     // Turning round to throw at it when it is in view or its steps say it
@@ -83,13 +89,20 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
         e.seen || (now - e.noticedAt < 0.5f && senses_.inSightFrom(e.position, senses_.position()));
     if (p.m_IsHolding && inLine && enemyDistance < kThrowWithin && now - lastThrowAt_ > 1)
       return &throw_;
-    if (now > hideCooldownUntil_) {
+    // Seen reeling: it stands for a few seconds more, any bed will do that
+    // does not lead past it.
+    const bool reeling = now - dizzySeenAt_ < kLeastDizzy;
+    if (now > hideCooldownUntil_ || reeling) {
       // Path queries to every bed: not every frame.
       if (now - bedCheckedAt_ > kGoalSeconds) {
         bedCheckedAt_ = now;
-        bedNear_ = HideInBed::nearestBed(c, kBedWithin) != nullptr;
+        bedNear_ = HideInBed::nearestBed(c, reeling ? kBedWithin * 2 : kBedWithin, nullptr,
+                                         reeling) != nullptr;
       }
-      if (bedNear_) return &hide_;
+      if (bedNear_) {
+        hide_.setEnemyStanding(reeling);
+        return &hide_;
+      }
     }
     return &flee_;
   }
@@ -101,11 +114,23 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
     waitCheckedAt_ = now;
     waitWanted_ = WaitOutOfSight::wanted(c);
   }
+  // Near and in the way, with a bed at hand: safer under the blanket than
+  // behind a wall it may come round.
+  if (waitWanted_ && now > hideCooldownUntil_) {
+    if (now - bedCheckedAt_ > kGoalSeconds) {
+      bedCheckedAt_ = now;
+      bedNear_ = HideInBed::nearestBed(c, kBedAtHand) != nullptr;
+    }
+    if (bedNear_) {
+      hide_.setEnemyStanding(false);
+      return &hide_;
+    }
+  }
   if (current_ == &wait_) {
     // Wait while its line reaches the way on, or for so long at most.
     if (wait_.timedOut(now)) {
       waitCooldownUntil_ = now + 4;
-    } else if (waitWanted_) {
+    } else if (waitWanted_ || wait_.since(now) < kLeastWait) {
       return &wait_;
     }
   }
@@ -134,7 +159,10 @@ void PlayerBot::countStun() {
   const Animator* a = enemy ? enemy->getComponent<Animator>() : nullptr;
   // Seen reeling: the dizzy animation is on show.
   const bool dizzy = a && senses_.enemy().seen && a->getBool("Dizzy");
-  if (dizzy && !enemyDizzy_) ++stats_.stunned;
+  if (dizzy && !enemyDizzy_) {
+    ++stats_.stunned;
+    dizzySeenAt_ = senses_.now();
+  }
   enemyDizzy_ = dizzy;
 }
 

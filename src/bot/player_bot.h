@@ -80,6 +80,7 @@ class PlayerBot {
   float goalAt_ = -1e9f;
   bool wasChased_ = false;
   bool enemyDizzy_ = false;
+  float dizzySeenAt_ = -1e9f;
   float hideCooldownUntil_ = -1;
   float waitCooldownUntil_ = -1;
   float waitCheckedAt_ = -1e9f;

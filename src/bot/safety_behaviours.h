@@ -38,8 +38,13 @@ class HideInBed : public BotBehaviour {
   /// The bed the player's ground reaches by the shortest way within
   /// `maxLength` (m), or null.
   /// A bed whose way passes close to where the enemy was just noticed is none.
-  /// `stand` is set to the floor point in its zone to walk to.
-  static GameObject* nearestBed(BotContext& c, float maxLength, Vec3* stand = nullptr);
+  /// `stand` is set to the floor point in its zone to walk to. With
+  /// `standing`, the enemy is known to stand where it was noticed (a stun):
+  /// no race with it.
+  static GameObject* nearestBed(BotContext& c, float maxLength, Vec3* stand = nullptr,
+                                bool standing = false);
+  /// The enemy is known to stand still for now (see nearestBed).
+  void setEnemyStanding(bool standing) { standing_ = standing; }
   void enter(BotContext& c) override;
   void tick(BotContext& c) override;
   /// Left the bed (or gave up on it) since entering.
@@ -50,6 +55,7 @@ class HideInBed : public BotBehaviour {
  private:
   Ref<GameObject> bed_;
   Vec3 stand_{0};
+  bool standing_ = false;
   bool wasHidden_ = false;
   float hiddenAt_ = 0;
   bool finished_ = false;
@@ -68,6 +74,7 @@ class WaitOutOfSight : public BotBehaviour {
   /// the next stretch of the route, or is heard near that stretch.
   static bool wanted(BotContext& c);
   bool timedOut(float now) const { return now - since_ > kLongest; }
+  float since(float now) const { return now - since_; }
 
  private:
   static constexpr float kLongest = 20.0f;
@@ -84,7 +91,12 @@ class WaitOutOfSight : public BotBehaviour {
 class ThrowAtEnemy : public BotBehaviour {
  public:
   std::string_view name() const override { return "throw"; }
-  void enter(BotContext&) override { charging_ = false; }
+  void enter(BotContext&) override {
+    charging_ = false;
+    releasedAt_ = -1e9f;
+  }
+  /// Let go, and looked a moment after the throw.
+  bool watched(float now) const { return now - releasedAt_ > 0.5f && releasedAt_ > -1e8f; }
   void exit(BotContext& c) override;
   void tick(BotContext& c) override;
   /// Meter value and pitch (degrees) that carry a throw from the hand to a
@@ -94,6 +106,7 @@ class ThrowAtEnemy : public BotBehaviour {
 
  private:
   bool charging_ = false;
+  float releasedAt_ = -1e9f;
   float force_ = 0;
   float pitch_ = 0;
 };

@@ -65,6 +65,11 @@ void ThrowAtEnemy::tick(BotContext& c) {
   const Vec3 target = e.position + Vec3(0, 0.3f, 0);
   const Vec3 d = target - eye;
   const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+  if (!p.m_IsHolding) {
+    // Thrown: watch it land.
+    c.steer.lookAt(c, target);
+    return;
+  }
   if (!charging_) {
     if (!aim(flat, d.y + kHandBelowEye, force_, pitch_)) {
       // Too near or too far for an arc: throw flat and hard.
@@ -87,6 +92,7 @@ void ThrowAtEnemy::tick(BotContext& c) {
   if (!meter || meter->value() + kMeterStep >= force_) {
     c.pad.hold("rightshoulder", false);
     charging_ = false;
+    releasedAt_ = c.senses.now();
     ++c.stats.throws;
   }
 }
