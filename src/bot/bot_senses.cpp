@@ -50,6 +50,15 @@ Vec3 BotSenses::feet() const {
   return position() - Vec3(0, centreHeight(), 0);
 }
 
+bool BotSenses::underRoof(const Vec3& ground) const {
+  const PhysicsWorld* physics = scene_ ? scene_->services().physics : nullptr;
+  if (!physics) return true;
+  for (const RaycastHit& hit : physics->raycastAll(ground + Vec3(0, 0.5f, 0), Vec3(0, 1, 0), 8.0f,
+                                                   sightMask_, TriggerMode::Hit))
+    if (!hit.collider->isTrigger) return true;
+  return false;
+}
+
 bool BotSenses::inSightFrom(const Vec3& enemyAt, const Vec3& centre) const {
   const PhysicsWorld* physics = scene_ ? scene_->services().physics : nullptr;
   if (!physics) return true;

@@ -55,6 +55,9 @@ class BotSenses {
   /// whose capsule's centre is at `centre`: the player knows the walls, and
   /// that a door hides nothing.
   bool inSightFrom(const Vec3& enemyAt, const Vec3& centre) const;
+  /// A roof or a ceiling over this point of the ground: in the house, not
+  /// out in the yard.
+  bool underRoof(const Vec3& ground) const;
   /// Height of the capsule's centre above the feet (m).
   float centreHeight() const;
 

@@ -24,6 +24,8 @@ namespace {
 constexpr float kRechooseSeconds = 1.5f;
 constexpr int kMostCandidates = 12;  // path queries per choice; the bot's frame budget is small
 constexpr float kGrid = 3.0f;        // spacing of the open-floor candidates (m)
+constexpr float kKeepBonus = 3.0f;   // score a new refuge must beat the old one by
+constexpr float kYardCost = 15.0f;
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 ab = b - a;
@@ -68,6 +70,7 @@ float closestApproach(const RoutePath& path, const Vec3& p) {
 
 void FleeEnemy::enter(BotContext& c) {
   choseAt_ = -1e9f;
+  hasRefuge_ = false;
   failed_.clear();
   movedFrom_ = c.senses.feet();
   movedAt_ = c.senses.now();
@@ -88,12 +91,13 @@ void FleeEnemy::tick(BotContext& c) {
     for (float dx = -3 * kGrid; dx <= 3 * kGrid; dx += kGrid)
       for (float dz = -3 * kGrid; dz <= 3 * kGrid; dz += kGrid)
         places.push_back(feet + Vec3(dx, 0, dz));
+    // On the ground (the grid reaches past the house's edges), then the
+    // farthest from the enemy first, as many as the budget allows.
     std::vector<Vec3> pick;
     for (const Vec3& at : places) {
       if (glm::distance(Vec2(at.x, at.z), Vec2(enemy.x, enemy.z)) < 4) continue;
-      pick.push_back(at);
+      if (const std::optional<Vec3> g = c.routes.ground(at)) pick.push_back(*g);
     }
-    // The farthest from the enemy first, as many as the budget allows.
     std::sort(pick.begin(), pick.end(), [&](const Vec3& a, const Vec3& b) {
       return glm::distance(a, enemy) > glm::distance(b, enemy);
     });
@@ -104,9 +108,15 @@ void FleeEnemy::tick(BotContext& c) {
     float best = -1e9f;
     bool found = false;
     const std::optional<Vec3> enemyGround = c.routes.ground(enemy - Vec3(0, 0.9f, 0), 2.0f);
+    // The refuge run for so far is kept unless another is plainly better:
+    // every turn of the view costs the run button its straight line.
+    const bool keep = hasRefuge_ && glm::distance(feet, refuge_) > 1.5f;
+    if (keep) pick.insert(pick.begin(), refuge_);
+    const Vec3 old = refuge_;
+    // Out of the house the yard is a dead end with the enemy at its door.
+    const bool inside = c.senses.underRoof(feet);
     for (const Vec3& at : pick) {
-      const std::optional<Vec3> g = c.routes.ground(at);
-      if (!g) continue;
+      const std::optional<Vec3> g = at;
       const bool failed = std::any_of(failed_.begin(), failed_.end(),
                                       [&](const Vec3& f) { return glm::distance(f, *g) < 1.5f; });
       if (failed) continue;
@@ -123,7 +133,9 @@ void FleeEnemy::tick(BotContext& c) {
       const float margin = enemyLength - length;
       const float score = margin + 0.3f * std::min(near, 6.0f) + 0.1f * enemyLength -
                           6.0f * static_cast<float>(shutDoorsOn(c.routes, *path)) -
-                          (near < 3.5f ? 20.0f : 0.0f);
+                          (near < 3.5f ? 20.0f : 0.0f) -
+                          (inside && !c.senses.underRoof(*g) ? kYardCost : 0.0f) +
+                          (keep && glm::distance(*g, old) < 0.1f ? kKeepBonus : 0.0f);
       if (score > best) {
         best = score;
         refuge_ = *g;
@@ -133,6 +145,7 @@ void FleeEnemy::tick(BotContext& c) {
     Vec3 cornered =
         feet +
         glm::normalize(Vec3(feet.x - enemy.x, 0, feet.z - enemy.z) + Vec3(1e-3f, 0, 0)) * 3.0f;
+    hasRefuge_ = found;
     if (!found) {
       // Nowhere to run: away from it, and look again at once.
       refuge_ = cornered;

@@ -15,7 +15,7 @@ namespace {
 constexpr float kGoalSeconds = 0.5f;  // the task is looked at again this often
 constexpr float kBedWithin = 25.0f;   // beds farther away than this are no refuge
 constexpr float kWaitCheckSeconds = 0.15f;
-constexpr float kBedAtHand = 8.0f;  // a bed this near is where to wait
+constexpr float kBedAtHand = 8.0f;   // a bed this near is where to wait
 constexpr float kLeastDizzy = 2.5f;  // a stun lasts 2.8 s at least
 constexpr float kLeastWait = 1.0f;   // a wait lasts this long at least
 constexpr float kThrowWithin = 9.0f;

@@ -24,6 +24,7 @@ class FleeEnemy : public BotBehaviour {
 
  private:
   Vec3 refuge_{0};
+  bool hasRefuge_ = false;
   float choseAt_ = -1e9f;
   Vec3 movedFrom_{0};
   float movedAt_ = 0;
