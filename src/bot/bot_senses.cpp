@@ -121,14 +121,17 @@ bool BotSenses::inView(const Vec3& target) const {
     const int own = layers->layerOf("PlayerLayer");
     if (own >= 0) mask.bits &= ~(1u << static_cast<unsigned>(own));
   }
-  const std::optional<RaycastHit> hit =
-      physics->raycast(from, d / dist, dist, mask, TriggerMode::Ignore);
-  if (!hit) return true;
   const GameObject* enemy = enemyObject_.get();
-  for (const Transform* t = &hit->collider->transform(); t; t = t->parent())
-    if (&t->gameObject() == enemy) return true;
-  if (hit->rigidbody && &hit->rigidbody->gameObject() == enemy) return true;
-  return hit->distance > dist - 0.4f;
+  const GameObject* held = player_->m_IsHolding ? player_->m_PickedObject : nullptr;
+  for (const RaycastHit& hit :
+       physics->raycastAll(from, d / dist, dist, mask, TriggerMode::Ignore)) {
+    const Transform& t = hit.transform();
+    // What the player carries hangs before the eyes but hides nothing.
+    if (held && (&t == &held->transform() || t.isChildOf(held->transform()))) continue;
+    if (enemy && (&t == &enemy->transform() || t.isChildOf(enemy->transform()))) return true;
+    return hit.distance > dist - 0.4f;
+  }
+  return true;
 }
 
 void BotSenses::sense(float now) {

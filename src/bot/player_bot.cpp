@@ -15,10 +15,14 @@ namespace {
 constexpr float kGoalSeconds = 0.5f;  // the task is looked at again this often
 constexpr float kBedWithin = 25.0f;   // beds farther away than this are no refuge
 constexpr float kWaitCheckSeconds = 0.15f;
+// Stopping for something to throw costs time in the open: only once the
+// level has been under way a while and the enemy is neither heard nor seen.
+constexpr float kQuietForPickUp = 10.0f;
 constexpr float kBedAtHand = 8.0f;   // a bed this near is where to wait
 constexpr float kLeastDizzy = 2.5f;  // a stun lasts 2.8 s at least
 constexpr float kLeastWait = 1.0f;   // a wait lasts this long at least
 constexpr float kThrowWithin = 9.0f;
+constexpr float kThrowNearest = 4.5f;
 
 }  // namespace
 
@@ -83,12 +87,6 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
     return &throw_;
   if (senses_.chased()) {
     const float enemyDistance = glm::distance(e.position, senses_.feet());
-    // Turning round to throw at it when it is in view or its steps say it
-    // is close behind in the open.
-    const bool inLine =
-        e.seen || (now - e.noticedAt < 0.5f && senses_.inSightFrom(e.position, senses_.position()));
-    if (p.m_IsHolding && inLine && enemyDistance < kThrowWithin && now - lastThrowAt_ > 1)
-      return &throw_;
     // Seen reeling: it stands for a few seconds more, any bed will do that
     // does not lead past it.
     const bool reeling = now - dizzySeenAt_ < kLeastDizzy;
@@ -104,6 +102,14 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
         return &hide_;
       }
     }
+    // No bed to win the race to: turn round and throw at it when it is in
+    // view or its steps say it is behind in the open, and not so near that
+    // it is upon the player before the throw is off.
+    const bool inLine =
+        e.seen || (now - e.noticedAt < 0.5f && senses_.inSightFrom(e.position, senses_.position()));
+    if (p.m_IsHolding && inLine && enemyDistance < kThrowWithin && enemyDistance > kThrowNearest &&
+        now - lastThrowAt_ > 1)
+      return &throw_;
     return &flee_;
   }
   // Out of the enemy's line while it is near: checked a few times a second.
@@ -136,7 +142,7 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   }
   if (now > waitCooldownUntil_ && waitWanted_) return &wait_;
   if (EatFood::wanted(c)) return &eat_;
-  if (!p.m_IsHolding) {
+  if (!p.m_IsHolding && now - e.noticedAt > kQuietForPickUp && now - startedAt_ > kQuietForPickUp) {
     if (current_ == &pickUp_ && pickUp_.gaveUp(now)) {
       givenUp_ = throwable_.object;
       throwable_ = {};
@@ -170,6 +176,7 @@ void PlayerBot::tick(float dt) {
   if (!player_) return;
   const Time* time = scene_.services().time;
   senses_.sense(time ? static_cast<float>(time->time()) : 0);
+  if (startedAt_ < -1e8f) startedAt_ = senses_.now();
   pad_.beginFrame();
   BotContext c{scene_, senses_, pad_, routes_, steer_, tasks_, stats_, dt};
   const bool chased = senses_.chased();

@@ -81,6 +81,7 @@ class PlayerBot {
   bool wasChased_ = false;
   bool enemyDizzy_ = false;
   float dizzySeenAt_ = -1e9f;
+  float startedAt_ = -1e9f;
   float hideCooldownUntil_ = -1;
   float waitCooldownUntil_ = -1;
   float waitCheckedAt_ = -1e9f;
