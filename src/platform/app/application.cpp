@@ -311,7 +311,8 @@ std::optional<int> Application::openWindow() {
             : reported > 0 ? "reported by the display"
                            : "assumed");
   // A desktop starts on the keyboard: touch controls appear on the first touch.
-  if (!s_->window->hasTouchScreen()) s_->input->setLastDevice(InputDevice::KeyboardMouse);
+  if (!s_->window->hasTouchScreen() && !options_.touch)
+    s_->input->setLastDevice(InputDevice::KeyboardMouse);
   log::info("window {}x{} on {}", s_->window->width(), s_->window->height(),
             s_->window->glRenderer());
   return std::nullopt;

@@ -27,6 +27,9 @@ struct AppOptions {
   /// what the display reports, 96 when it reports nothing believable.
   /// [Limit: 20..2000]
   std::optional<float> dpi;
+  /// Start with the touch controls shown, as on a phone, even where the
+  /// system reports no touch screen (trying the phone HUD on a desktop).
+  bool touch = false;
   /// WAV file the game's sound is mixed into instead of a device (works
   /// headless, keeps game time); empty = a device in a window, none headless.
   std::string audioFile;
