@@ -55,6 +55,7 @@ const Element kElements[] = {
     {"Canvas/HideButton", true, 3},
     {"Canvas/UnHideButton", true, 3},
     {"Canvas/EatButton", true, 0},
+    {"Canvas/StartNotice/GhostModeButtonStartTasks", true, -1},
     {"Canvas/FoodCounter", false, 0},
     {"Canvas/KeyIcon", false, 0},
     {"Canvas/ItemIcon", false, 0},
@@ -155,6 +156,7 @@ TEST_F(PhoneHud, OnLandscapeScreensNothingOverlapsOrLeavesTheScreenAndThumbsFit)
     for (std::size_t i = 0; i < rects.size(); ++i)
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
         const Element &a = kElements[i], &b = kElements[j];
+        if (a.exclusive < 0 || b.exclusive < 0) continue;
         if (a.exclusive > 0 && a.exclusive == b.exclusive) continue;
         EXPECT_FALSE(overlap(rects[i], rects[j]))
             << a.path << " " << str(rects[i]) << " runs into " << b.path << " " << str(rects[j]);
