@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_window.h"
 #include "player/first_person_controller.h"
@@ -65,8 +66,18 @@ const Element kElements[] = {
     {"Canvas/Captions", false, 0},
     {"Canvas/Crosshair", false, 0},
 };
-const char* const kWindows[] = {"Canvas/OptionsWindow", "Canvas/TasksWindow", "Canvas/HelpWindow",
-                                "Canvas/WinWindow", "Canvas/GameOverWindow"};
+// The windows, and whether their buttons are thumb-sized too: the end of a
+// level is; the pausing windows hold more rows than a small phone has room
+// for at 9 mm each and keep the canvas scale.
+struct WindowOf {
+  const char* path;
+  bool thumbSized;
+};
+const WindowOf kWindows[] = {{"Canvas/OptionsWindow", false},
+                             {"Canvas/TasksWindow", false},
+                             {"Canvas/HelpWindow", false},
+                             {"Canvas/WinWindow", true},
+                             {"Canvas/GameOverWindow", true}};
 
 std::string name(const Screen& s) {
   return std::to_string(static_cast<int>(s.window.x)) + "x" +
@@ -161,11 +172,23 @@ TEST_F(PhoneHud, OnLandscapeScreensNothingOverlapsOrLeavesTheScreenAndThumbsFit)
         EXPECT_FALSE(overlap(rects[i], rects[j]))
             << a.path << " " << str(rects[i]) << " runs into " << b.path << " " << str(rects[j]);
       }
-    for (const char* path : kWindows) {
-      GameObject* w = showAll(path);
-      ASSERT_NE(w, nullptr) << path;
+    for (const WindowOf& wo : kWindows) {
+      GameObject* w = showAll(wo.path);
+      ASSERT_NE(w, nullptr) << wo.path;
       const Rect r = play.ui().rectOf(*w);
-      EXPECT_TRUE(inside(r, s.window)) << path << " " << str(r) << " does not fit";
+      EXPECT_TRUE(inside(r, s.window)) << wo.path << " " << str(r) << " does not fit";
+      int buttons = 0;
+      for (const Button* b : w->getComponentsInChildren<Button>()) {
+        const Rect br = play.ui().rectOf(b->gameObject());
+        ++buttons;
+        EXPECT_TRUE(inside(br, s.window)) << b->gameObject().name() << " " << str(br);
+        if (wo.thumbSized) {
+          EXPECT_GE(std::min(br.w, br.h), minPx - 0.01f)
+              << wo.path << "/" << b->gameObject().name() << " " << str(br) << " is under "
+              << kThumbMm << " mm";
+        }
+      }
+      EXPECT_GT(buttons, 0) << wo.path;
       w->setActive(false);
     }
   }
