@@ -324,6 +324,9 @@ void Application::pumpEvents() {
   win.pollEvents([&](const WindowEvent& ev) {
     if (ev.type == WindowEvent::Type::Quit) quit();
     if (ev.type == WindowEvent::Type::Resized) s_->ui->setWindowSize(Vec2(ev.width, ev.height));
+    // A phone may end a backgrounded app without running any exit code, so
+    // what the player changed is saved the moment the game loses the screen.
+    if (ev.type == WindowEvent::Type::FocusLost) s_->store->flush();
     if (ev.type == WindowEvent::Type::KeyDown && ev.name == "f11" && !ev.repeat)
       win.toggleFullscreen();
     feedInput(in, ev, Vec2(win.width(), win.height()));

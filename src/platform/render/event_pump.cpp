@@ -88,6 +88,7 @@ void EventPump::poll(const std::function<void(WindowEvent&)>& onEvent) {
     WindowEvent out;
     switch (e.type) {
       case SDL_QUIT:
+      case SDL_APP_TERMINATING:  // a phone ending the app: save and stop as on a close
         out.type = WindowEvent::Type::Quit;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
