@@ -23,6 +23,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
       ->excludes(windowed);
   app.add_option("--width", out.width, "Window width")->check(CLI::Range(320, 16384));
   app.add_option("--height", out.height, "Window height")->check(CLI::Range(240, 16384));
+  app.add_option("--dpi", out.dpi,
+                 "Screen density to size the touch controls for, dots per inch (default: the "
+                 "display's)")
+      ->check(CLI::Range(20.0, 2000.0));
+  app.add_flag("--touch", out.touch,
+               "Start with the touch controls shown, as on a phone (a touch shows them anyway)");
   app.add_flag("--stats", out.stats, "Print frame-time figures at exit (and autoplay results)");
   app.add_option("--audio-file", out.audioFile,
                  "Mix the game's sound into this WAV file instead of a sound device");
