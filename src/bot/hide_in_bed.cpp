@@ -69,10 +69,15 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, b
       if (!path || !path->complete || path->length() >= bestLength) continue;
       if (enemyNear && passesNear(*path, e.position, standing ? 3.5f : 2.5f)) continue;
       // A chasing enemy (5 m/s) must not come within reach before the
-      // player (7 m/s while stamina lasts) is in.
-      if (enemyNear && c.senses.chased() && !standing &&
-          path->length() / kRunSpeed > (glm::distance(*g, e.position) - kCatchReach) / kChaseSpeed)
-        continue;
+      // player (7 m/s while stamina lasts) is in; it runs round the walls
+      // as the player does.
+      if (enemyNear && c.senses.chased() && !standing) {
+        float theirs = glm::distance(*g, e.position);
+        if (const std::optional<Vec3> from = c.routes.ground(e.position - Vec3(0, 0.9f, 0), 2.0f))
+          if (const std::optional<RoutePath> p = c.routes.path(*from, *g, 2.0f); p && p->complete)
+            theirs = p->length();
+        if (path->length() / kRunSpeed > (theirs - kCatchReach) / kChaseSpeed) continue;
+      }
       bestLength = path->length();
       best = o.get();
       if (stand) *stand = *g;
