@@ -78,10 +78,11 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
   EXPECT_GE(wins, kWinsNeeded) << lines.str();
 }
 
-// Only houses the bot wins reliably, and none is yet: the best win a third
-// of their seeds, and in most the enemy sights the player within seconds of
-// the start (see docs/autoplay_table.md). A house goes here once the seed
-// table shows it won in at least 9 seeds of 10.
+// Only houses the bot wins reliably, and none is yet: the best (7 and 11)
+// are won in about two seeds of three, too few for a row that must not fail
+// on a harmless change to the house, and in several the enemy sights the
+// player on its first way in (see docs/autoplay_table.md). A house goes here
+// once the seed table shows it won in at least 9 seeds of 10.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AutoplayTable);
 
 // Every house's task, done through the player's controls alone (the bot
