@@ -35,8 +35,7 @@ std::string PlayerBot::start(const Navigation& navigation) {
   player_ = p ? p->getComponent<FirstPersonController>() : nullptr;
   if (!player_) return "autoplay: scene '" + scene_.name() + "' has no player to play";
   senses_.attach(scene_, *player_);
-  std::string err = routes_.build(scene_, navigation);
-  return err;
+  return routes_.build(scene_, navigation);
 }
 
 void PlayerBot::releaseControls() {
@@ -123,11 +122,11 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   // Near and in the way, with a bed at hand: safer under the blanket than
   // behind a wall it may come round.
   if (waitWanted_ && now > hideCooldownUntil_) {
-    if (now - bedCheckedAt_ > kGoalSeconds) {
-      bedCheckedAt_ = now;
-      bedNear_ = HideInBed::nearestBed(c, kBedAtHand) != nullptr;
+    if (now - bedAtHandCheckedAt_ > kGoalSeconds) {
+      bedAtHandCheckedAt_ = now;
+      bedAtHand_ = HideInBed::nearestBed(c, kBedAtHand) != nullptr;
     }
-    if (bedNear_) {
+    if (bedAtHand_) {
       hide_.setEnemyStanding(false);
       return &hide_;
     }

@@ -91,7 +91,9 @@ class PlayerBot {
   BotGoal throwable_;
   float throwableAt_ = -1e9f;
   Ref<GameObject> givenUp_;  ///< A throwable that would not come to hand.
-  bool bedNear_ = false;
+  bool bedNear_ = false;     ///< A bed to run to from a chase.
+  float bedAtHandCheckedAt_ = -1e9f;
+  bool bedAtHand_ = false;  ///< A bed to wait in while the enemy passes.
 };
 
 }  // namespace nl
