@@ -3,10 +3,12 @@
 // the cost of a frame), screenshots and overdraw, where bench_render's timed
 // loop does not fit.
 //
-//   render_frames CRATES SCALE_PCT FRAMES [--shot FILE.png] [--overdraw]
+//   render_frames CRATES SCALE_PCT FRAMES [--shot FILE.png] [--overdraw] [--gles]
 //
 // --overdraw counts, in the stencil buffer of the last frame, the fragments
-// that passed the depth test (the UI left out) and prints them per covered pixel.
+// that passed the depth test (the UI left out) and prints them per covered
+// pixel (desktop GL only: ES cannot read the stencil buffer back). --gles
+// draws through OpenGL ES 3.0.
 
 #include <epoxy/gl.h>
 
@@ -48,7 +50,8 @@ void printOverdraw() {
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
-                 "usage: render_frames CRATES SCALE_PCT FRAMES [--shot FILE] [--overdraw]\n");
+                 "usage: render_frames CRATES SCALE_PCT FRAMES [--shot FILE] [--overdraw] "
+                 "[--gles]\n");
     return 2;
   }
   const int crates = std::atoi(argv[1]);
