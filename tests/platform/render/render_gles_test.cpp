@@ -4,6 +4,8 @@
 // and the main menu are drawn by the game itself (one frame, whose time step
 // is fixed, so both runs see the same moment). Each comparison prints the
 // mean absolute difference of the two screenshots (0..255 per channel).
+// Mesa offers ES 3.2 when 3.0 is asked for; told to stop at 3.0, it refuses
+// what later versions added, as a phone with ES 3.0 would.
 
 #include <gtest/gtest.h>
 
@@ -92,7 +94,11 @@ void keep(const std::string& path) {
 
 class RenderGlesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { display_ = testing::VirtualDisplay::start(skipReason_); }
+  static void SetUpTestSuite() {
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0",
+           1);  // read at the first ES context, and by the game
+    display_ = testing::VirtualDisplay::start(skipReason_);
+  }
   static void TearDownTestSuite() { display_.reset(); }
   void SetUp() override {
     if (!display_) GTEST_SKIP() << "no X server could be started: " << skipReason_;
@@ -181,7 +187,7 @@ TEST_F(RenderGlesTest, RoomAndHudLookTheSameThroughBothApis) {
     const Image desktop = drawRoom(false, scale, "room_gl_" + tag, desktopApi);
     const Image es = drawRoom(true, scale, "room_gles_" + tag, esApi);
     EXPECT_EQ(desktopApi.find("OpenGL ES"), std::string::npos) << desktopApi;
-    EXPECT_EQ(esApi.rfind("OpenGL ES", 0), 0u) << esApi;
+    EXPECT_EQ(esApi.rfind("OpenGL ES 3.0 ", 0), 0u) << esApi;
     ASSERT_GT(desktop.shades(), 150u) << "the room is drawn, not a blank frame";
     const Difference d = compare(desktop, es);
     std::printf("room at %s resolution: mean difference %.4f, largest %d (%s / %s)\n", tag.c_str(),
@@ -227,7 +233,7 @@ TEST_F(RenderGlesTest, EveryLevelAndTheMenuLookTheSameThroughBothApis) {
     const std::string esLog = runGame(scene, "--gles", esShot);
     const std::string glLog = glRun.get();
     EXPECT_NE(glLog.find("OpenGL 3.3 core context"), std::string::npos) << glLog;
-    EXPECT_NE(esLog.find("OpenGL ES 3.0 context"), std::string::npos) << esLog;
+    EXPECT_NE(esLog.find("OpenGL ES 3.0 context, OpenGL ES 3.0 "), std::string::npos) << esLog;
     keep(glShot);
     keep(esShot);
     const Image desktop = Image::load(glShot);
