@@ -59,12 +59,18 @@ int main(int argc, char** argv) {
   const int frames = std::atoi(argv[3]);
   std::string shot;
   bool overdraw = false;
+  bool gles = false;
   for (int i = 4; i < argc; ++i) {
     if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) shot = argv[++i];
     if (std::strcmp(argv[i], "--overdraw") == 0) overdraw = true;
+    if (std::strcmp(argv[i], "--gles") == 0) gles = true;
+  }
+  if (overdraw && gles) {
+    std::fprintf(stderr, "render_frames: --overdraw reads the stencil buffer, which ES cannot\n");
+    return 2;
   }
 
-  std::optional<nl::bench::GlSession> gl = nl::bench::openGlSession("render_frames", kW, kH);
+  std::optional<nl::bench::GlSession> gl = nl::bench::openGlSession("render_frames", kW, kH, gles);
   if (!gl) return 1;
   nl::Renderer& renderer = *gl->renderer;
   nl::Engine engine;
