@@ -177,7 +177,7 @@ Window::Result Window::create(const WindowOptions& options) {
       break;
     }
     if (kind == &kDesktop) log::warn("{}; trying OpenGL ES 3.0", why);
-    errors += (errors.empty() ? "" : "; ") + why;
+    if (errors.find(why) == std::string::npos) errors += (errors.empty() ? "" : "; ") + why;
   }
   if (!chosen) return {nullptr, errors};
   if (!options.hidden) SDL_ShowWindow(impl->window);
