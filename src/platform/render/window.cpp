@@ -4,61 +4,19 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <map>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/event_pump.h"
 
 namespace nl {
 
 namespace {
 
-std::string lower(const char* s) {
-  std::string out = s ? s : "";
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-// Position names read the same on every pad, whatever its face letters say.
-std::string buttonName(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return "south";
-    case SDL_CONTROLLER_BUTTON_B:
-      return "east";
-    case SDL_CONTROLLER_BUTTON_X:
-      return "west";
-    case SDL_CONTROLLER_BUTTON_Y:
-      return "north";
-    default:
-      break;
-  }
-  return lower(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button)));
-}
-
-int mouseButtonIndex(Uint8 sdlButton) {
-  switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-      return 0;
-    case SDL_BUTTON_RIGHT:
-      return 1;
-    case SDL_BUTTON_MIDDLE:
-      return 2;
-    default:
-      return sdlButton - 1;
-  }
-}
-
 double nowMs() {
   return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
-
-struct ControllerCloser {
-  void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
-};
 
 std::string glString(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -94,7 +52,7 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   bool videoInit = false;
   bool padsInit = false;
-  std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerCloser>> pads;
+  std::unique_ptr<EventPump> pump;  ///< Holds the open pads: closed before their subsystem.
 
   void closeWindow() {
     if (context) SDL_GL_DeleteContext(context);
@@ -103,7 +61,7 @@ struct Window::Impl {
     window = nullptr;
   }
   ~Impl() {
-    pads.clear();
+    pump.reset();
     closeWindow();
     if (padsInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -141,9 +99,11 @@ Window::~Window() = default;
 
 Window::Result Window::create(const WindowOptions& options) {
   auto impl = std::make_unique<Impl>();
+  EventPump::configureHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return {nullptr, std::string("cannot start SDL video: ") + SDL_GetError()};
   impl->videoInit = true;
+  impl->pump = std::make_unique<EventPump>();
   // A machine without gamepad support still gets a window.
   impl->padsInit = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
@@ -197,105 +157,26 @@ Window::Result Window::create(const WindowOptions& options) {
 }
 
 bool Window::pollEvents(const std::function<void(const WindowEvent&)>& onEvent) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    WindowEvent out;
-    switch (e.type) {
-      case SDL_QUIT:
+  impl_->pump->poll([&](WindowEvent& ev) {
+    switch (ev.type) {
+      case WindowEvent::Type::Quit:
         quit_ = true;
-        out.type = WindowEvent::Type::Quit;
         break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          out.type = WindowEvent::Type::Resized;
-          out.width = width();
-          out.height = height();
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          focused_ = false;
-          out.type = WindowEvent::Type::FocusLost;
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-          focused_ = true;
-          out.type = WindowEvent::Type::FocusGained;
-        } else {
-          continue;
-        }
+      case WindowEvent::Type::Resized:
+        ev.width = width();
+        ev.height = height();
         break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        out.type = e.type == SDL_KEYDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
-        out.name = lower(SDL_GetKeyName(e.key.keysym.sym));
-        out.repeat = e.key.repeat != 0;
-        if (out.name.empty()) continue;
+      case WindowEvent::Type::FocusLost:
+        focused_ = false;
         break;
-      case SDL_MOUSEMOTION:
-        // Touch screens also send synthetic mouse events; the touch ones are enough.
-        if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
-        out.type = WindowEvent::Type::MouseMove;
-        out.x = static_cast<float>(e.motion.x);
-        out.y = static_cast<float>(e.motion.y);
-        out.dx = static_cast<float>(e.motion.xrel);
-        out.dy = static_cast<float>(e.motion.yrel);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID) continue;
-        out.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::MouseButtonDown
-                                                 : WindowEvent::Type::MouseButtonUp;
-        out.button = mouseButtonIndex(e.button.button);
-        out.x = static_cast<float>(e.button.x);
-        out.y = static_cast<float>(e.button.y);
-        break;
-      case SDL_MOUSEWHEEL:
-        out.type = WindowEvent::Type::MouseWheel;
-        out.dx = e.wheel.preciseX;
-        out.dy = e.wheel.preciseY;
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION:
-        out.type = e.type == SDL_FINGERDOWN ? WindowEvent::Type::TouchDown
-                   : e.type == SDL_FINGERUP ? WindowEvent::Type::TouchUp
-                                            : WindowEvent::Type::TouchMove;
-        out.id = static_cast<long long>(e.tfinger.fingerId);
-        out.x = e.tfinger.x;
-        out.y = e.tfinger.y;
-        out.dx = e.tfinger.dx;
-        out.dy = e.tfinger.dy;
-        break;
-      case SDL_CONTROLLERDEVICEADDED: {
-        SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
-        if (!pad) continue;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-        impl_->pads[id].reset(pad);
-        out.type = WindowEvent::Type::GamepadAdded;
-        out.id = id;
-        break;
-      }
-      case SDL_CONTROLLERDEVICEREMOVED:
-        impl_->pads.erase(e.cdevice.which);
-        out.type = WindowEvent::Type::GamepadRemoved;
-        out.id = e.cdevice.which;
-        break;
-      case SDL_CONTROLLERAXISMOTION:
-        out.type = WindowEvent::Type::GamepadAxis;
-        out.name = lower(
-            SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)));
-        out.id = e.caxis.which;
-        // -32768 would overshoot -1 by one step.
-        out.value = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP:
-        out.type = e.type == SDL_CONTROLLERBUTTONDOWN ? WindowEvent::Type::GamepadButtonDown
-                                                      : WindowEvent::Type::GamepadButtonUp;
-        out.name = buttonName(e.cbutton.button);
-        out.id = e.cbutton.which;
+      case WindowEvent::Type::FocusGained:
+        focused_ = true;
         break;
       default:
-        continue;
+        break;
     }
-    onEvent(out);
-  }
+    onEvent(ev);
+  });
   return !quit_;
 }
 
@@ -314,6 +195,20 @@ void Window::swap() {
 
 bool Window::hasTouchScreen() const {
   return SDL_GetNumTouchDevices() > 0;
+}
+
+float Window::displayDpi() const {
+  // Below a 1990s monitor or above any phone: not a measurement.
+  constexpr float kLowest = 60, kHighest = 1000;
+  float diagonal = 0, horizontal = 0, vertical = 0;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0) return 0;
+  const float dpi = horizontal > 0 ? horizontal : diagonal;
+  if (!(dpi >= kLowest && dpi <= kHighest)) return 0;
+  // SDL measures in window points; the UI lays out in drawable pixels.
+  int points = 0, unused = 0;
+  SDL_GetWindowSize(impl_->window, &points, &unused);
+  return points > 0 ? dpi * static_cast<float>(width()) / static_cast<float>(points) : dpi;
 }
 
 int Window::width() const {

@@ -70,6 +70,10 @@ class Window {
   bool hasFocus() const { return focused_; }
   /// Whether the system reports a touch screen.
   bool hasTouchScreen() const;
+  /// Dots per inch of the display, per drawable pixel, as the system reports
+  /// it; 0 when it reports none or a figure no screen has (X servers without
+  /// a monitor size make them up).
+  float displayDpi() const;
   void setTitle(const std::string& title);
   /// The GL renderer string ("llvmpipe (LLVM 15.0.6, 256 bits)"), for logs.
   std::string glRenderer() const;
