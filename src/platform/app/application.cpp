@@ -285,6 +285,7 @@ std::optional<int> Application::openWindow() {
   w.height = options_.height;
   w.fullscreen = options_.fullscreen;
   w.frameCap = frameCap();
+  w.gles = options_.gles;
   Window::Result win = Window::create(w);
   if (!win.window) {
     std::cerr << "nightlatch: cannot open a window (" << win.error
@@ -313,8 +314,8 @@ std::optional<int> Application::openWindow() {
   // A desktop starts on the keyboard: touch controls appear on the first touch.
   if (!s_->window->hasTouchScreen() && !options_.touch)
     s_->input->setLastDevice(InputDevice::KeyboardMouse);
-  log::info("window {}x{} on {}", s_->window->width(), s_->window->height(),
-            s_->window->glRenderer());
+  log::info("window {}x{}, {} on {}", s_->window->width(), s_->window->height(),
+            s_->window->glVersion(), s_->window->glRenderer());
   return std::nullopt;
 }
 

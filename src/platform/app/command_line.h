@@ -20,8 +20,10 @@ struct AppOptions {
   std::uint64_t seed = 0;  ///< 0 = seeded from the clock.
   bool windowed = false;
   bool fullscreen = false;
-  int width = 1280;    ///< Window width (px). [Limit: >= 320]
-  int height = 720;    ///< Window height (px). [Limit: >= 240]
+  int width = 1280;  ///< Window width (px). [Limit: >= 320]
+  int height = 720;  ///< Window height (px). [Limit: >= 240]
+  /// Draw through OpenGL ES 3.0 (as on a phone) rather than desktop OpenGL 3.3.
+  bool gles = false;
   bool stats = false;  ///< Print frame-time figures at exit.
   /// Screen density the touch controls are sized for (dots per inch); unset =
   /// what the display reports, 96 when it reports nothing believable.

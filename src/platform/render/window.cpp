@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/render/event_pump.h"
@@ -17,6 +18,33 @@ double nowMs() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+std::string glString(GLenum name) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? s : "unknown";
+}
+
+// A kind of context SDL is asked for, in the order tried.
+struct ContextKind {
+  const char* name;
+  bool es;
+  // ES through EGL first, as on a phone (SDL on X11 would otherwise take
+  // GLX's ES profile when the driver has one), then whatever SDL finds.
+  bool egl;
+};
+constexpr ContextKind kDesktop{"OpenGL 3.3 core", false, false};
+constexpr ContextKind kEsEgl{"OpenGL ES 3.0", true, true};
+constexpr ContextKind kEs{"OpenGL ES 3.0", true, false};
+
+// ES has no switch for sRGB writes: a window surface that encodes would
+// encode the renderer's already encoded colours a second time.
+void warnOfSrgbWindow() {
+  GLint encoding = GL_LINEAR;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                        GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+  if (glGetError() == GL_NO_ERROR && encoding == GL_SRGB)
+    log::warn("the window's surface is sRGB: colours will look washed out");
+}
+
 }  // namespace
 
 struct Window::Impl {
@@ -26,14 +54,45 @@ struct Window::Impl {
   bool padsInit = false;
   std::unique_ptr<EventPump> pump;  ///< Holds the open pads: closed before their subsystem.
 
-  ~Impl() {
-    pump.reset();
+  void closeWindow() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+  }
+  ~Impl() {
+    pump.reset();
+    closeWindow();
     if (padsInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  std::string open(const ContextKind& kind, const std::string& title, int w, int h, Uint32 flags);
 };
+
+// Opens the window with one kind of context and makes it current. Returns
+// why not (the window closed again), empty on success. SDL loads the GL
+// library for the window and unloads it with the window, so the next kind
+// starts afresh.
+std::string Window::Impl::open(const ContextKind& kind, const std::string& title, int w, int h,
+                               Uint32 flags) {
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, kind.egl ? "1" : "0");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      kind.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.es ? 0 : 3);
+  window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window) return std::string("cannot open a window: ") + SDL_GetError();
+  context = SDL_GL_CreateContext(window);
+  std::string why;
+  if (!context) {
+    why = std::string("cannot create an ") + kind.name + " context: " + SDL_GetError();
+  } else if (epoxy_is_desktop_gl() == kind.es || epoxy_gl_version() < (kind.es ? 30 : 33)) {
+    why = std::string(kind.name) + " was asked for and the driver gave " + glString(GL_VERSION);
+  }
+  if (!why.empty()) closeWindow();
+  return why;
+}
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
@@ -48,9 +107,6 @@ Window::Result Window::create(const WindowOptions& options) {
   // A machine without gamepad support still gets a window.
   impl->padsInit = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -62,21 +118,29 @@ Window::Result Window::create(const WindowOptions& options) {
   // landscape side (desktops ignore the hint; a portrait window gets the
   // orientation notice instead).
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until a context is made: a failed kind of context costs the
+  // window, and a new one must not flash up on screen.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   const int w = std::max(64, options.width);
   const int h = std::max(64, options.height);
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (!impl->window) return {nullptr, std::string("cannot open a window: ") + SDL_GetError()};
-  impl->context = SDL_GL_CreateContext(impl->window);
-  if (!impl->context)
-    return {nullptr, std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError()};
-  if (epoxy_gl_version() < 33)
-    return {nullptr, "the OpenGL driver offers version " + std::to_string(epoxy_gl_version()) +
-                         ", 33 or more is needed"};
+
+  std::vector<const ContextKind*> kinds = {&kEsEgl, &kEs};
+  if (!options.gles) kinds.insert(kinds.begin(), &kDesktop);
+  const ContextKind* chosen = nullptr;
+  std::string errors;
+  for (const ContextKind* kind : kinds) {
+    const std::string why = impl->open(*kind, options.title, w, h, flags);
+    if (why.empty()) {
+      chosen = kind;
+      break;
+    }
+    if (kind == &kDesktop) log::warn("{}; trying OpenGL ES 3.0", why);
+    if (errors.find(why) == std::string::npos) errors += (errors.empty() ? "" : "; ") + why;
+  }
+  if (!chosen) return {nullptr, errors};
+  if (!options.hidden) SDL_ShowWindow(impl->window);
 
   std::unique_ptr<Window> win(new Window(std::move(impl)));
   win->fullscreen_ = options.fullscreen;
@@ -84,8 +148,11 @@ Window::Result Window::create(const WindowOptions& options) {
   win->vsync_ = false;
   if (!win->setVsync(options.vsync) && options.vsync)
     log::warn("vsync is not available: {}", SDL_GetError());
+  win->gles_ = chosen->es;
   win->lastSwapEnd_ = nowMs();
-  log::info("window {}x{} on {}", win->width(), win->height(), win->glRenderer());
+  log::info("window {}x{}: {} context, {} on {}", win->width(), win->height(), chosen->name,
+            win->glVersion(), win->glRenderer());
+  if (chosen->es) warnOfSrgbWindow();
   return {std::move(win), {}};
 }
 
@@ -188,8 +255,11 @@ void Window::setTitle(const std::string& title) {
 }
 
 std::string Window::glRenderer() const {
-  const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return s ? s : "unknown";
+  return glString(GL_RENDERER);
+}
+
+std::string Window::glVersion() const {
+  return glString(GL_VERSION);
 }
 
 }  // namespace nl
