@@ -25,6 +25,14 @@
 
 namespace nl {
 
+namespace {
+
+/// Triangles between flushes on a software rasteriser: fewer leaves its
+/// workers idle while the frame is binned, many more costs a flush each.
+constexpr int kSoftwareFlushTriangles = 2000;
+
+}  // namespace
+
 struct Renderer::Targets {
   struct Entry {
     std::weak_ptr<const RenderTexture> source;
@@ -62,6 +70,8 @@ Renderer::Result Renderer::create(const RendererOptions& options) {
   r->softwareGl_ = gpu.find("llvmpipe") != std::string::npos ||
                    gpu.find("softpipe") != std::string::npos ||
                    gpu.find("Software") != std::string::npos;
+  // llvmpipe shades a frame only once it is flushed (see ScenePass::drawMesh).
+  if (r->softwareGl_) r->scene_->setFlushTriangles(kSoftwareFlushTriangles);
   r->setRenderScale(options.renderScale);
   if (r->renderScale_ < 1)
     log::info("3D view drawn at {:.0f} % resolution on {}", r->renderScale_ * 100, gpu);
