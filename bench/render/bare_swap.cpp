@@ -1,7 +1,8 @@
 // The baseline of the level render benchmark: an SDL2 window with a GL 3.3
 // core context that only clears and swaps. Prints the median real frame
-// time (frame start to frame start) of FRAMES frames:
-//   bare_swap FRAMES  ->  "bare frame: median 1.234 ms"
+// time (frame start to frame start) of FRAMES frames, and when its first
+// frame was on screen (steady clock, for the start-up comparison):
+//   bare_swap FRAMES  ->  "first frame at: ... ms", "bare frame: median 1.234 ms"
 
 #include <epoxy/gl.h>
 
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     w.window->swap();
     const auto now = Clock::now();
+    if (i == 0)
+      std::printf("first frame at: %.3f ms (steady clock)\n",
+                  std::chrono::duration<double, std::milli>(now.time_since_epoch()).count());
     ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
   }

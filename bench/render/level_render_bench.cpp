@@ -6,12 +6,14 @@
 // with 2 llvmpipe threads by default (NL_BENCH_CORES=N, 0 for all).
 //
 //   bench_level_render [SCENE...]       every scene when none is given
+//   bench_level_render start            only start-up to the first frame
 //   NL_BENCH_PAIRS=5 NL_BENCH_FRAMES=240 bench_level_render 7
 
 #include <sched.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +50,22 @@ std::string run(const std::string& command) {
   return out;
 }
 
+double steadyMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// From starting `command` to the end of its first frame on screen (ms), from
+// the "first frame at" the program prints on the shared steady clock; -1 if
+// it printed none.
+double startToFirstFrame(const std::string& command) {
+  const double start = steadyMs();
+  const std::string out = run(command);
+  std::smatch m;
+  if (!std::regex_search(out, m, std::regex("first frame at: ([0-9.]+) ms"))) return -1;
+  return std::atof(m[1].str().c_str()) - start;
+}
+
 // The first number after `label` in a program's output (ms), or -1.
 double figure(const std::string& out, const std::string& label) {
   std::smatch m;
@@ -75,6 +93,7 @@ int main(int argc, char** argv) {
   if (scenes.empty()) {
     scenes = {"MainMenu", "Loading"};
     for (int i = 1; i <= 13; ++i) scenes.push_back(std::to_string(i));
+    scenes.push_back("start");
   }
   const int pairs = std::max(1, envInt("NL_BENCH_PAIRS", 3));
   const int frames = std::max(30, envInt("NL_BENCH_FRAMES", 180));
@@ -85,6 +104,7 @@ int main(int argc, char** argv) {
   std::printf("%-9s %10s %7s %10s %9s %7s\n", "scene", "real ms", "fps", "cpu ms", "bare ms",
               "ratio");
   for (const std::string& scene : scenes) {
+    if (scene == "start") continue;
     std::vector<double> real, cpu, bare;
     const std::string game = std::string(NL_GAME_BINARY) +
                              " --windowed --width 1280 --height 720 --fps 0" +
@@ -101,6 +121,25 @@ int main(int argc, char** argv) {
     std::printf("%-9s %10.2f %7.1f %10.2f %9.2f %7.1f\n", scene.c_str(), r, r > 0 ? 1000 / r : 0,
                 median(cpu), b, b > 0 ? r / b : 0);
     std::fflush(stdout);
+  }
+  if (std::find(scenes.begin(), scenes.end(), "start") != scenes.end()) {
+    // Start-up: from starting the program to its first frame on screen, the
+    // game straight into the main menu and into its logo scene (which shows
+    // the menu 2.8 s later by design), against the bare window.
+    const std::string game = std::string(NL_GAME_BINARY) +
+                             " --windowed --width 1280 --height 720 --fps 0 --seed 1 --stats" +
+                             " --frames 1 --data-dir " + data.string();
+    std::vector<double> menu, logo, bare;
+    for (int i = 0; i < pairs; ++i) {
+      bare.push_back(startToFirstFrame(std::string(NL_BARE_BINARY) + " 10"));
+      menu.push_back(startToFirstFrame(game + " --scene MainMenu"));
+      logo.push_back(startToFirstFrame(game));
+    }
+    const double b = median(bare);
+    std::printf(
+        "start to first frame (ms): bare window %.1f, main menu %.1f (ratio %.2f), "
+        "logo scene %.1f (ratio %.2f)\n",
+        b, median(menu), b > 0 ? median(menu) / b : 0, median(logo), b > 0 ? median(logo) / b : 0);
   }
   return 0;
 }
