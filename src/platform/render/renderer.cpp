@@ -174,9 +174,10 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
 }
 
 void Renderer::upscale(unsigned texture, int width, int height) {
-  // A textured triangle over the window rather than glBlitFramebuffer:
+  // A textured quad over the window rather than glBlitFramebuffer:
   // llvmpipe blits through a slower general path (about a third more work
-  // for the same bilinear result).
+  // for the same bilinear result). Two triangles measured cheaper there than
+  // one triangle clipped to the window.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -186,7 +187,7 @@ void Renderer::upscale(unsigned texture, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(targets_->noAttributes.id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
 }
 
