@@ -1,6 +1,7 @@
 #include "platform/app/application.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -391,7 +392,13 @@ int Application::run() {
   s_->store->flush();
   if (options_.stats) {
     std::cout << stats_.summary("frame time") << "\n";
-    if (s_->window) std::cout << s_->renderStats.summary("render time") << "\n";
+    if (s_->window) {
+      std::cout << s_->renderStats.summary("render time") << "\n";
+      const RenderCounters& c = s_->renderer->counters();
+      std::cout << "last frame: draws " << c.drawCalls << ", triangles " << c.triangles
+                << ", lights " << c.lights << ", static batches " << c.staticBatches
+                << ", hidden behind walls " << c.occluded << "\n";
+    }
     printRunClock();
   }
   return 0;
@@ -402,6 +409,14 @@ void Application::printRunClock() const {
   // frame start, with the swap (and any wait for it) included.
   std::cout << s_->clock.realFrames().summary("real frame time") << "\n";
   if (std::string loads = s_->clock.loadSummary(); !loads.empty()) std::cout << loads << "\n";
+  // On the steady clock, which every process shares: a benchmark that
+  // started the game takes its start from this to the first frame on screen.
+  if (!s_->clock.loads().empty()) {
+    char line[80];
+    std::snprintf(line, sizeof line, "first frame at: %.3f ms (steady clock)\n",
+                  s_->clock.loads().front().endedAt * 1000.0);
+    std::cout << line;
+  }
 }
 
 const RunClock& Application::runClock() const {

@@ -25,6 +25,14 @@
 
 namespace nl {
 
+namespace {
+
+/// Triangles between flushes on a software rasteriser: fewer leaves its
+/// workers idle while the frame is binned, many more costs a flush each.
+constexpr int kSoftwareFlushTriangles = 2000;
+
+}  // namespace
+
 struct Renderer::Targets {
   struct Entry {
     std::weak_ptr<const RenderTexture> source;
@@ -62,6 +70,8 @@ Renderer::Result Renderer::create(const RendererOptions& options) {
   r->softwareGl_ = gpu.find("llvmpipe") != std::string::npos ||
                    gpu.find("softpipe") != std::string::npos ||
                    gpu.find("Software") != std::string::npos;
+  // llvmpipe shades a frame only once it is flushed (see ScenePass::drawMesh).
+  if (r->softwareGl_) r->scene_->setFlushTriangles(kSoftwareFlushTriangles);
   r->setRenderScale(options.renderScale);
   if (r->renderScale_ < 1)
     log::info("3D view drawn at {:.0f} % resolution on {}", r->renderScale_ * 100, gpu);
@@ -164,9 +174,10 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
 }
 
 void Renderer::upscale(unsigned texture, int width, int height) {
-  // A textured triangle over the window rather than glBlitFramebuffer:
+  // A textured quad over the window rather than glBlitFramebuffer:
   // llvmpipe blits through a slower general path (about a third more work
-  // for the same bilinear result).
+  // for the same bilinear result). Two triangles measured cheaper there than
+  // one triangle clipped to the window.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -176,7 +187,7 @@ void Renderer::upscale(unsigned texture, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(targets_->noAttributes.id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
 }
 

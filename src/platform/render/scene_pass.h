@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/render/frame_stats.h"
 #include "platform/render/gl_objects.h"
 #include "platform/render/material.h"
+#include "platform/render/occlusion_buffer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_geometry.h"
 
@@ -39,6 +41,8 @@ class ScenePass {
   using Frustum = std::array<Vec4, 6>;
 
   [[nodiscard]] bool init(std::string& error);
+  /// Flushes the GL queue after about this many triangles (0: never); see drawMesh.
+  void setFlushTriangles(int triangles) { flushTriangles_ = triangles; }
 
   /// Collects what is shown in `scenes`; the look comes from the first
   /// RenderSettings found, else `defaultLook`.
@@ -83,7 +87,11 @@ class ScenePass {
   std::uint32_t lightsReaching(const Vec3& lo, const Vec3& hi) const;
   void setLook(gl::Program& p, const Material& m, const Vec3& texScale, const Mat4& model);
   void drawMesh(const GpuMesh& mesh, bool doubleSided, RenderCounters& counters);
+  /// In the frustum and not hidden behind the occluders.
   bool visible(const MeshRenderer& r, const Frustum& planes) const;
+  /// Fills the occlusion buffer for a perspective view.
+  void drawOccluders(const Camera& camera, const Mat4& viewProj, float aspect,
+                     const Frustum& planes, const Vec3& eye);
   void drawOne(const MeshRenderer& r, const Material& m, RenderCounters& counters);
   /// Solid batches and dynamic renderers in view, near to far with the large
   /// pieces last, so hidden pixels fail the depth test before they are shaded;
@@ -92,7 +100,10 @@ class ScenePass {
                   const Vec3& eye, std::vector<SeeThrough>& seeThrough, RenderCounters& counters);
 
   static constexpr int kPatterns = 7;
+  /// Builds the program of pattern i; false (and why) if the driver refuses it.
+  bool buildProgram(int i, std::string& error);
   std::array<gl::Program, kPatterns> programs_;
+  std::array<bool, kPatterns> programTried_{};
   gl::Program* current_ = nullptr;
   /// Uniforms shared by every draw of one view, set on each program at its first use.
   struct View {
@@ -108,10 +119,15 @@ class ScenePass {
   unsigned viewStamp_ = 0;
   std::unordered_map<std::uint64_t, CachedMesh> meshes_;
   std::vector<StaticBatch> batches_;
+  std::vector<LampReach> lamps_;
+  std::vector<Occluder> occluders_;
+  OcclusionBuffer occlusion_;
   std::vector<Solid> solids_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> staticSignature_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> scratchSignature_;
   int staticRebuilds_ = 0;
+  int flushTriangles_ = 0;
+  int trianglesSinceFlush_ = 0;
   int framesSincePurge_ = 0;
 };
 

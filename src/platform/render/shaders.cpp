@@ -210,11 +210,12 @@ void main() {
 }
 )";
 
-// One triangle twice the window's size covers it without a seam down a diagonal.
+// A strip of two triangles over the window (vertices 0-3); the shared
+// diagonal is drawn once by GL's fill rules.
 const char* const kUpscaleVertex = R"(
 out vec2 vUv;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
   vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
