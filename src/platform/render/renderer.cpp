@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,7 @@ struct Renderer::Targets {
   std::unordered_map<std::uint64_t, Entry> bySerial;
   gl::Target scaledView;  ///< The main view when drawn below full resolution.
   gl::Program upscale;    ///< Draws the scaled view over the whole window.
+  gl::Program grade;      ///< The same with brightness and vignette.
   gl::VertexArray noAttributes;
 };
 
@@ -54,6 +56,9 @@ Renderer::Result Renderer::create(const RendererOptions& options) {
   r->targets_->upscale =
       gl::Program::build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment, error);
   if (!r->targets_->upscale) return {nullptr, error};
+  r->targets_->grade =
+      gl::Program::build("grade", shaders::kUpscaleVertex, shaders::kGradeFragment, error);
+  if (!r->targets_->grade) return {nullptr, error};
   r->targets_->noAttributes = gl::makeVertexArray();
   r->ui_ = std::make_unique<UiPass>();
   if (!r->ui_->init(error)) return {nullptr, error};
@@ -107,8 +112,10 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
   Camera* main = nullptr;
   for (Camera* cam : content_->cameras) {
     if (cam->targetTexture) {
+      if (cam->drawOnce && cam->hasDrawn()) continue;
       const GLuint tex = textureOf(cam->targetTexture);
       if (!tex) continue;
+      cam->markDrawn();
       const auto& entry = targets_->bySerial.at(cam->targetTexture->serial());
       glBindFramebuffer(GL_FRAMEBUFFER, entry.target.fbo.id());
       RenderCounters ignored;
@@ -128,7 +135,9 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
       ui ? ui->lastOpaqueCover(static_cast<float>(width), static_cast<float>(height))
          : std::nullopt;
   if (cover) main = nullptr;
-  if (main && renderScale_ < 1) {
+  // Below full resolution, or with a grade to apply, the view goes through a
+  // texture that the last pass stretches over the window.
+  if (main && (renderScale_ < 1 || graded())) {
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_));
     gl::Target& view = targets_->scaledView;
@@ -172,7 +181,14 @@ void Renderer::upscale(unsigned texture, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  targets_->upscale.use();
+  if (graded()) {
+    gl::Program& p = targets_->grade;
+    p.use();
+    p.set("uGammaExponent", 1.0f / brightness_);
+    p.set("uVignette", vignette_);
+  } else {
+    targets_->upscale.use();
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(targets_->noAttributes.id());
@@ -225,6 +241,15 @@ Vec2 Renderer::measureText(const UiText& t) {
 void Renderer::setRenderScale(float scale) {
   if (scale <= 0) scale = softwareGl_ ? 0.5f : 1.0f;
   renderScale_ = clampf(scale, 0.25f, 1.0f);
+}
+
+void Renderer::setBrightness(float brightness) {
+  brightness_ = std::isfinite(brightness) ? clampf(brightness, 0.25f, 4.0f) : 1.0f;
+}
+
+void Renderer::setVignette(const Color& color, float strength) {
+  vignette_ = Color(color.r, color.g, color.b,
+                    std::isfinite(strength) ? clampf(strength, 0.0f, 1.0f) : 0.0f);
 }
 
 void Renderer::invalidateStaticBatches() {

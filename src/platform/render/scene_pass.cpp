@@ -269,6 +269,8 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
   counters.lights = std::max(counters.lights, lightCount);
 
   std::vector<SeeThrough> seeThrough;
+  viewer_ = &camera.transform();
+  held_.clear();
   drawOpaque(content, mask, planes, eye, seeThrough, counters);
   glDepthMask(GL_FALSE);
 
@@ -287,6 +289,20 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
     glDisable(GL_BLEND);
   }
   glDepthMask(GL_TRUE);
+  // What the viewer holds (objects below the camera) is drawn last over a
+  // fresh depth buffer, so a carried object never sinks into a wall it is
+  // pushed against.
+  if (!held_.empty()) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (const SeeThrough& it : held_) {
+      if (it.look.transparent()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      }
+      drawOne(*it.renderer, it.look, counters);
+      glDisable(GL_BLEND);
+    }
+  }
   glBindVertexArray(0);
 }
 
@@ -321,6 +337,10 @@ void ScenePass::drawOpaque(const FrameContent& content, LayerMask mask, const Fr
     if (!mask.contains(r->gameObject().layer()) || !visible(*r, planes)) continue;
     const Material m = r->material();
     const float distance = glm::length(r->transform().position() - eye);
+    if (r->transform().isChildOf(*viewer_)) {
+      held_.push_back({r, m, distance});
+      continue;
+    }
     if (m.transparent()) {
       seeThrough.push_back({r, m, distance});
       continue;

@@ -24,6 +24,7 @@ class Camera;
 class Light;
 class Mesh;
 class MeshRenderer;
+class Transform;
 
 /// What one frame draws, gathered once from the scenes.
 struct FrameContent {
@@ -109,6 +110,8 @@ class ScenePass {
   std::unordered_map<std::uint64_t, CachedMesh> meshes_;
   std::vector<StaticBatch> batches_;
   std::vector<Solid> solids_;
+  const Transform* viewer_ = nullptr;  ///< The camera of the view being drawn.
+  std::vector<SeeThrough> held_;       ///< Below the viewer: drawn last, over everything.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> staticSignature_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> scratchSignature_;
   int staticRebuilds_ = 0;

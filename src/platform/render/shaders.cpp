@@ -227,6 +227,22 @@ out vec4 oColor;
 void main() { oColor = texture(uImage, vUv); }
 )";
 
+// The same stretch with the player's brightness (a gamma on the encoded
+// colour) and a coloured vignette towards the corners (the chase warning).
+const char* const kGradeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform float uGammaExponent;
+uniform vec4 uVignette;
+out vec4 oColor;
+void main() {
+  vec3 c = pow(texture(uImage, vUv).rgb, vec3(uGammaExponent));
+  vec2 d = vUv - 0.5;
+  float edge = clamp(dot(d, d) * 4.0 - 0.25, 0.0, 1.0);
+  oColor = vec4(mix(c, uVignette.rgb, edge * uVignette.a), 1.0);
+}
+)";
+
 const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
