@@ -21,7 +21,7 @@ class ChaseVignette : public Component {
   static void describe(TypeBuilder<ChaseVignette>& b);
 
   Color color{0.55f, 0.02f, 0.02f, 1};  ///< Colour of the edges (sRGB).
-  float peak = 0.75f;                   ///< Strength at its height. [Limit: 0..1]
+  float peak = 0.7f;                    ///< Strength at its height. [Limit: 0..1]
   float fadeIn = 0.25f;                 ///< (s) [Limit: 0..5]
   float hold = 0.35f;                   ///< (s) [Limit: 0..5]
   float fadeOut = 0.9f;                 ///< (s) [Limit: 0..5]

@@ -238,8 +238,9 @@ out vec4 oColor;
 void main() {
   vec3 c = pow(texture(uImage, vUv).rgb, vec3(uGammaExponent));
   vec2 d = vUv - 0.5;
-  float edge = clamp(dot(d, d) * 4.0 - 0.25, 0.0, 1.0);
-  oColor = vec4(mix(c, uVignette.rgb, edge * uVignette.a), 1.0);
+  // Clear within about a third of the way out, full at the corners.
+  float edge = clamp(dot(d, d) * 5.6 - 0.55, 0.0, 1.0);
+  oColor = vec4(mix(c, uVignette.rgb, edge * edge * uVignette.a), 1.0);
 }
 )";
 
