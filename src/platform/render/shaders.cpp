@@ -298,6 +298,8 @@ float roundBox(vec2 p, vec2 halfSize, float r) {
 void main() {
 #if UI_MODE == 3
   oColor = vColor;
+#elif UI_MODE == 4
+  oColor = texture(uImage, vUv) * vColor;
 #elif UI_MODE == 1
   oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 #else

@@ -15,7 +15,8 @@ extern const char* const kUpscaleFragment;
 extern const char* const kGradeFragment;
 extern const char* const kUiVertex;
 /// Without its #version line: the UI pass puts "#version 330 core",
-/// "#define UI_MODE n" (0 shape, 1 glyph, 2 image) and "#define UI_RADIAL 0 or 1" before it.
+/// "#define UI_MODE n" (0 shape, 1 glyph, 2 image, 3 flat colour, 4 plain image) and
+/// "#define UI_RADIAL 0 or 1" before it.
 extern const char* const kUiFragment;
 
 /// Most lights one draw takes; must match the arrays in kSceneVertex.
