@@ -184,7 +184,7 @@ void Renderer::upscale(unsigned texture, int width, int height) {
   if (graded()) {
     gl::Program& p = targets_->grade;
     p.use();
-    p.set("uGammaExponent", 1.0f / brightness_);
+    p.set("uGammaPoly", gammaPoly_);
     p.set("uVignette", vignette_);
   } else {
     targets_->upscale.use();
@@ -243,8 +243,34 @@ void Renderer::setRenderScale(float scale) {
   renderScale_ = clampf(scale, 0.25f, 1.0f);
 }
 
+namespace {
+
+// The least-squares fit of s^k over s in [0, 1] by a1 s + a2 s^2 + a3 s^3 +
+// a4 s^4, from the normal equations: the Gram matrix of the powers is
+// 1 / (i + j + 1), the right side 1 / (k + i + 1). Exact for k = 1 to 4.
+Vec4 fitPower(double k) {
+  double m[4][5];
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) m[i][j] = 1.0 / (i + j + 3);
+    m[i][4] = 1.0 / (k + i + 2);
+  }
+  for (int i = 0; i < 4; ++i) {
+    for (int r = 0; r < 4; ++r) {
+      if (r == i) continue;
+      const double f = m[r][i] / m[i][i];
+      for (int c = i; c < 5; ++c) m[r][c] -= f * m[i][c];
+    }
+  }
+  return Vec4(static_cast<float>(m[0][4] / m[0][0]), static_cast<float>(m[1][4] / m[1][1]),
+              static_cast<float>(m[2][4] / m[2][2]), static_cast<float>(m[3][4] / m[3][3]));
+}
+
+}  // namespace
+
 void Renderer::setBrightness(float brightness) {
   brightness_ = std::isfinite(brightness) ? clampf(brightness, 0.25f, 4.0f) : 1.0f;
+  // v^(1/b) = s^(2/b) with s = sqrt(v), fitted in s.
+  gammaPoly_ = fitPower(2.0 / brightness_);
 }
 
 void Renderer::setVignette(const Color& color, float strength) {

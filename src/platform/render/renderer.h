@@ -73,7 +73,7 @@ class Renderer {
   /// The player's brightness, a gamma on the 3D view in the last pass: its
   /// colours (0..1, as seen) are raised to 1 / brightness, so 1 leaves the
   /// picture as drawn and 1.5 lifts the shadows. The UI is left alone, so it
-  /// reads the same at any setting. [Limit: 0.25..4]
+  /// reads the same at any setting. [Limit: 0.25..4; the curve is fitted for 0.5..2]
   void setBrightness(float brightness);
   float brightness() const { return brightness_; }
   /// A vignette of `color` over the 3D view towards its edges; 0 none, 1 the
@@ -100,6 +100,7 @@ class Renderer {
   RenderCounters counters_;
   float renderScale_ = 1;
   float brightness_ = 1;
+  Vec4 gammaPoly_{0, 1, 0, 0};  ///< The brightness curve for the last pass (see kGradeFragment).
   Color vignette_{0, 0, 0, 0};  ///< rgb the colour, a the strength.
   bool softwareGl_ = false;
   int width_ = 0;
