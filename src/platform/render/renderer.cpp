@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,11 @@
 
 namespace nl {
 
+namespace {
+/// The brightness curve that leaves a picture as drawn.
+const Vec4 kIdentityCurve{0, 1, 0, 0};
+}  // namespace
+
 struct Renderer::Targets {
   struct Entry {
     std::weak_ptr<const RenderTexture> source;
@@ -34,7 +40,7 @@ struct Renderer::Targets {
   std::unordered_map<std::uint64_t, Entry> bySerial;
   gl::Target scaledView;  ///< The main view when drawn below full resolution.
   gl::Program upscale;    ///< Draws the scaled view over the whole window.
-  gl::Program grade;      ///< The same with brightness and vignette.
+  gl::Program vignette;   ///< The same with the vignette.
   gl::VertexArray noAttributes;
 };
 
@@ -56,9 +62,9 @@ Renderer::Result Renderer::create(const RendererOptions& options) {
   r->targets_->upscale =
       gl::Program::build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment, error);
   if (!r->targets_->upscale) return {nullptr, error};
-  r->targets_->grade =
-      gl::Program::build("grade", shaders::kUpscaleVertex, shaders::kGradeFragment, error);
-  if (!r->targets_->grade) return {nullptr, error};
+  r->targets_->vignette =
+      gl::Program::build("vignette", shaders::kUpscaleVertex, shaders::kVignetteFragment, error);
+  if (!r->targets_->vignette) return {nullptr, error};
   r->targets_->noAttributes = gl::makeVertexArray();
   r->ui_ = std::make_unique<UiPass>();
   if (!r->ui_->init(error)) return {nullptr, error};
@@ -119,6 +125,9 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
       const auto& entry = targets_->bySerial.at(cam->targetTexture->serial());
       glBindFramebuffer(GL_FRAMEBUFFER, entry.target.fbo.id());
       RenderCounters ignored;
+      // A camera's picture (the minimap, the menus' backdrop) is shown as it
+      // is drawn: the brightness is for the player's own view.
+      scene_->setBrightnessCurve(kIdentityCurve, 1);
       scene_->draw(*content_, *cam, entry.target.width, entry.target.height, ignored);
       counters_.drawCalls += ignored.drawCalls;
       counters_.triangles += ignored.triangles;
@@ -135,9 +144,10 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
       ui ? ui->lastOpaqueCover(static_cast<float>(width), static_cast<float>(height))
          : std::nullopt;
   if (cover) main = nullptr;
-  // Below full resolution, or with a grade to apply, the view goes through a
-  // texture that the last pass stretches over the window.
-  if (main && (renderScale_ < 1 || graded())) {
+  scene_->setBrightnessCurve(gammaPoly_, brightness_);
+  // Below full resolution, or with a vignette to show, the view goes through
+  // a texture that the last pass stretches over the window.
+  if (main && (renderScale_ < 1 || vignette_.a > 0)) {
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_));
     gl::Target& view = targets_->scaledView;
@@ -181,11 +191,9 @@ void Renderer::upscale(unsigned texture, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  if (graded()) {
-    gl::Program& p = targets_->grade;
-    p.use();
-    p.set("uGammaPoly", gammaPoly_);
-    p.set("uVignette", vignette_);
+  if (vignette_.a > 0) {
+    targets_->vignette.use();
+    targets_->vignette.set("uVignette", vignette_);
   } else {
     targets_->upscale.use();
   }

@@ -70,10 +70,10 @@ class Renderer {
   /// Merges the static geometry again on the next frame.
   void invalidateStaticBatches();
 
-  /// The player's brightness, a gamma on the 3D view in the last pass: its
-  /// colours (0..1, as seen) are raised to 1 / brightness, so 1 leaves the
-  /// picture as drawn and 1.5 lifts the shadows. The UI is left alone, so it
-  /// reads the same at any setting. [Limit: 0.25..4; the curve is fitted for 0.5..2]
+  /// The player's brightness, a gamma on the 3D view: its colours (0..1, as
+  /// seen) are raised to 1 / brightness where each pixel is finished, so 1
+  /// leaves the picture as drawn and 1.5 lifts the shadows. The UI is left
+  /// alone, so it reads the same at any setting. [Limit: 0.25..4; the curve is fitted for 0.5..2]
   void setBrightness(float brightness);
   float brightness() const { return brightness_; }
   /// A vignette of `color` over the 3D view towards its edges; 0 none, 1 the
@@ -85,9 +85,8 @@ class Renderer {
   Renderer();
   unsigned textureOf(const std::shared_ptr<const RenderTexture>& texture);
   /// Stretches `texture` over the window's framebuffer (bilinear), with the
-  /// brightness and the vignette when either is set.
+  /// vignette when it is set.
   void upscale(unsigned texture, int width, int height);
-  bool graded() const { return brightness_ != 1 || vignette_.a > 0; }
 
   struct Targets;
   RendererOptions options_;
@@ -100,7 +99,7 @@ class Renderer {
   RenderCounters counters_;
   float renderScale_ = 1;
   float brightness_ = 1;
-  Vec4 gammaPoly_{0, 1, 0, 0};  ///< The brightness curve for the last pass (see kGradeFragment).
+  Vec4 gammaPoly_{0, 1, 0, 0};  ///< The brightness curve (see ScenePass::setBrightnessCurve).
   Color vignette_{0, 0, 0, 0};  ///< rgb the colour, a the strength.
   bool softwareGl_ = false;
   int width_ = 0;

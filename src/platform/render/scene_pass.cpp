@@ -143,6 +143,7 @@ gl::Program& ScenePass::useProgram(SurfacePattern pattern, std::uint32_t lights)
     programView_[i] = viewStamp_;
     p.set("uViewProj", view_.viewProj);
     p.set("uCameraPos", view_.eye);
+    p.set("uGammaPoly", view_.curve);
     // The shaders light in linear light; these arrive as seen on screen.
     const Vec3 ambient(view_.look.ambient), fog(view_.look.fogColor);
     p.set("uAmbient", ambient * ambient);
@@ -210,7 +211,8 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
 
   glViewport(0, 0, w, h);
   const Color& cc = camera.clearColor;
-  glClearColor(cc.r, cc.g, cc.b, cc.a);
+  const float e = 1.0f / brightness_;
+  glClearColor(std::pow(cc.r, e), std::pow(cc.g, e), std::pow(cc.b, e), cc.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -225,6 +227,7 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
   current_ = nullptr;
   view_.viewProj = viewProj;
   view_.eye = eye;
+  view_.curve = curve_;
   view_.look = content.look;
   if (!camera.fog) view_.look.fog = false;
 

@@ -50,6 +50,14 @@ class ScenePass {
   /// Draws through `camera` into the bound framebuffer of size w x h.
   void draw(const FrameContent& content, const Camera& camera, int w, int h,
             RenderCounters& counters);
+  /// The brightness curve of the next draws: v^(1/b) of the brightest channel
+  /// of each finished pixel, as s (x + s (y + s (z + s w))) with s = sqrt(v);
+  /// (0, 1, 0, 0) leaves the picture as drawn. The clear colour is raised to
+  /// 1 / `brightness` exactly.
+  void setBrightnessCurve(const Vec4& curve, float brightness) {
+    curve_ = curve;
+    brightness_ = brightness;
+  }
   /// Forgets the merged static geometry (the next frame rebuilds it).
   void invalidateStatic() { staticSignature_.clear(); }
   int staticRebuilds() const { return staticRebuilds_; }
@@ -99,6 +107,7 @@ class ScenePass {
   struct View {
     Mat4 viewProj{1};
     Vec3 eye{0};
+    Vec4 curve{0, 1, 0, 0};
     SceneLook look;
     int lightCount = 0;
     std::array<Vec4, 8> lightPos{}, lightColor{}, lightSpot{};
@@ -111,7 +120,9 @@ class ScenePass {
   std::vector<StaticBatch> batches_;
   std::vector<Solid> solids_;
   const Transform* viewer_ = nullptr;  ///< The camera of the view being drawn.
-  std::vector<SeeThrough> held_;       ///< Below the viewer: drawn last, over everything.
+  Vec4 curve_{0, 1, 0, 0};
+  float brightness_ = 1;
+  std::vector<SeeThrough> held_;  ///< Below the viewer: drawn last, over everything.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> staticSignature_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> scratchSignature_;
   int staticRebuilds_ = 0;

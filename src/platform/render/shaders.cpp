@@ -125,6 +125,7 @@ in vec3 vSpecular;
 #if PATTERN == 5
 in float vFacing;
 #endif
+uniform vec4 uGammaPoly;  // v^(1/b) = s (x + s (y + s (z + s w))), s = sqrt(v)
 out vec4 oColor;
 
 // Dave Hoskins' sine-free hash: a few multiplies, cheap on any rasteriser.
@@ -206,7 +207,12 @@ void main() {
   alpha = clamp(alpha + edgeOn * edgeOn * edgeOn * 0.5, 0.0, 0.85);
 #endif
   color = color * (1.0 + color / 4.0) / (1.0 + color);
-  oColor = vec4(sqrt(color), alpha);
+  vec3 seen = sqrt(color);
+  // The player's brightness: a gamma on the brightest channel, the others
+  // scaled alike, as a polynomial in its square root (see the renderer).
+  float s = sqrt(max(max(seen.r, seen.g), max(seen.b, 1e-8)));
+  seen *= (uGammaPoly.x + s * (uGammaPoly.y + s * (uGammaPoly.z + s * uGammaPoly.w))) / s;
+  oColor = vec4(seen, alpha);
 }
 )";
 
@@ -227,23 +233,16 @@ out vec4 oColor;
 void main() { oColor = texture(uImage, vUv); }
 )";
 
-// The same stretch with the player's brightness and a coloured vignette
-// towards the corners (the chase warning). The brightness is a gamma on the
-// brightest channel, v^(1/b), with the others scaled alike: the same curve
-// for greys, and no clipping or hue shift for colours. A software
-// rasteriser pays for every instruction at every pixel of the window, so the
-// curve is a polynomial in sqrt(v) that the renderer fits to the gamma
-// (within 0.003 over the slider's range) rather than a log and an exp.
-const char* const kGradeFragment = R"(#version 330 core
+// The same stretch with a coloured vignette towards the corners (the chase
+// warning). Only while the vignette shows: a plain stretch is what
+// llvmpipe draws fastest.
+const char* const kVignetteFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uImage;
-uniform vec4 uGammaPoly;  // v^(1/b) = s (x + s (y + s (z + s w))), s = sqrt(v)
 uniform vec4 uVignette;
 out vec4 oColor;
 void main() {
   vec3 c = texture(uImage, vUv).rgb;
-  float s = sqrt(max(max(c.r, c.g), max(c.b, 1e-8)));
-  c *= (uGammaPoly.x + s * (uGammaPoly.y + s * (uGammaPoly.z + s * uGammaPoly.w))) / s;
   vec2 d = vUv - 0.5;
   // Clear within about a third of the way out, full at the corners.
   float edge = clamp(dot(d, d) * 5.6 - 0.55, 0.0, 1.0);

@@ -11,8 +11,8 @@ extern const char* const kSceneFragment;
 /// A texture stretched over the whole target (three vertices, no attributes).
 extern const char* const kUpscaleVertex;
 extern const char* const kUpscaleFragment;
-/// kUpscaleFragment with the brightness gamma and the vignette.
-extern const char* const kGradeFragment;
+/// kUpscaleFragment with the vignette.
+extern const char* const kVignetteFragment;
 extern const char* const kUiVertex;
 /// Without its #version line: the UI pass puts "#version 330 core",
 /// "#define UI_MODE n" (0 shape, 1 glyph, 2 image, 3 flat colour, 4 plain image) and

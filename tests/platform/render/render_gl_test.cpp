@@ -200,11 +200,21 @@ TEST_F(RenderGlTest, ShownCameraTakesOverAndMinimapShowsItsTexture) {
   EXPECT_EQ(shot("cameras_back").at(kW / 2, kH / 2), Vec3(255, 0, 0));
 }
 
-// The player's brightness is a gamma over the 3D view alone: a grey of 0.25
-// comes out as 0.25^(1/b), while a UI panel of the same grey keeps its
-// value; the chase vignette colours the corners and leaves the centre.
+// The player's brightness is a gamma over the 3D view alone: a grey 0.25
+// background comes out as 0.25^(1/b), a lit surface through the same curve,
+// while a UI panel of the same grey keeps its value; the chase vignette
+// colours the corners and leaves the centre.
 TEST_F(RenderGlTest, BrightnessAndVignetteGradeTheViewButNotTheUi) {
   camera("Player", 0, {0.25f, 0.25f, 0.25f, 1});
+  // A self-lit grey surface on the left of the view, finished by the scene's
+  // shaders (the background is the camera's clear colour).
+  GameObject& panel = scene_->createObject("Panel");
+  panel.transform().setPosition({-1.5f, 0, 2});
+  panel.transform().setLocalScale({2, 3, 0.1f});
+  auto& look = panel.addComponent<MeshRenderer>();
+  look.color = {0, 0, 0, 1};
+  look.emissive = {0.3f, 0.3f, 0.3f};
+  float surfaceAsDrawn = -1;
   UiDrawList ui;
   ui.box({{kW - 60.0f, kH - 60.0f, 40, 40}, {0.25f, 0.25f, 0.25f, 1}, 0, 0, {}});
   struct Case {
@@ -223,7 +233,13 @@ TEST_F(RenderGlTest, BrightnessAndVignetteGradeTheViewButNotTheUi) {
     EXPECT_NEAR(centre.g, c.centre, 2);
     EXPECT_NEAR(centre.r, c.centre, 2) << "the vignette leaves the centre alone";
     EXPECT_NEAR(img.at(kW - 40, kH - 40).g, 64, 1) << "the UI is not graded";
-    const Vec3 corner = img.at(2, 2);
+    const float surface = img.at(kW / 8, kH / 2).g;
+    if (surfaceAsDrawn < 0) surfaceAsDrawn = surface;  // the first case is brightness 1
+    if (c.vignette == 0) {  // the vignette reaches in this far
+      EXPECT_NEAR(surface, 255 * std::pow(surfaceAsDrawn / 255, 1 / c.brightness), 3)
+          << "the surface's shade through the same curve";
+    }
+    const Vec3 corner = img.at(kW - 3, 2);  // top right: the clear colour
     if (c.vignette > 0) {
       EXPECT_GT(corner.r, 150) << "red at the corner";
       EXPECT_LT(corner.g, 20);
