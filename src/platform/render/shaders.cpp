@@ -217,7 +217,7 @@ void main() {
 )";
 
 // One triangle twice the window's size covers it without a seam down a diagonal.
-const char* const kUpscaleVertex = R"(#version 330 core
+const char* const kUpscaleVertex = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -226,7 +226,7 @@ void main() {
 }
 )";
 
-const char* const kUpscaleFragment = R"(#version 330 core
+const char* const kUpscaleFragment = R"(
 in vec2 vUv;
 uniform sampler2D uImage;
 out vec4 oColor;
@@ -236,7 +236,7 @@ void main() { oColor = texture(uImage, vUv); }
 // The same stretch with a coloured vignette towards the corners (the chase
 // warning). Only while the vignette shows: a plain stretch is what
 // llvmpipe draws fastest.
-const char* const kVignetteFragment = R"(#version 330 core
+const char* const kVignetteFragment = R"(
 in vec2 vUv;
 uniform sampler2D uImage;
 uniform vec4 uVignette;
@@ -250,7 +250,7 @@ void main() {
 }
 )";
 
-const char* const kUiVertex = R"(#version 330 core
+const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
