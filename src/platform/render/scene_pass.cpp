@@ -172,6 +172,7 @@ gl::Program& ScenePass::useProgram(SurfacePattern pattern, std::uint32_t lights)
     programView_[i] = viewStamp_;
     p.set("uViewProj", view_.viewProj);
     p.set("uCameraPos", view_.eye);
+    p.set("uGammaPoly", view_.curve);
     // The shaders light in linear light; these arrive as seen on screen.
     const Vec3 ambient(view_.look.ambient), fog(view_.look.fogColor);
     p.set("uAmbient", ambient * ambient);
@@ -246,7 +247,8 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
 
   glViewport(0, 0, w, h);
   const Color& cc = camera.clearColor;
-  glClearColor(cc.r, cc.g, cc.b, cc.a);
+  const float e = 1.0f / brightness_;
+  glClearColor(std::pow(cc.r, e), std::pow(cc.g, e), std::pow(cc.b, e), cc.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -261,6 +263,7 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
   current_ = nullptr;
   view_.viewProj = viewProj;
   view_.eye = eye;
+  view_.curve = curve_;
   view_.look = content.look;
   if (!camera.fog) view_.look.fog = false;
 
@@ -306,6 +309,8 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
 
   drawOccluders(camera, viewProj, aspect, planes, eye);
   std::vector<SeeThrough> seeThrough;
+  viewer_ = &camera.transform();
+  held_.clear();
   drawOpaque(content, mask, planes, eye, seeThrough, counters);
   glDepthMask(GL_FALSE);
 
@@ -324,6 +329,20 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
     glDisable(GL_BLEND);
   }
   glDepthMask(GL_TRUE);
+  // What the viewer holds (objects below the camera) is drawn last over a
+  // fresh depth buffer, so a carried object never sinks into a wall it is
+  // pushed against.
+  if (!held_.empty()) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (const SeeThrough& it : held_) {
+      if (it.look.transparent()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      }
+      drawOne(*it.renderer, it.look, counters);
+      glDisable(GL_BLEND);
+    }
+  }
   glBindVertexArray(0);
 }
 
@@ -386,6 +405,10 @@ void ScenePass::drawOpaque(const FrameContent& content, LayerMask mask, const Fr
     if (!mask.contains(r->gameObject().layer()) || !visible(*r, planes)) continue;
     const Material m = r->material();
     const float distance = glm::length(r->transform().position() - eye);
+    if (r->transform().isChildOf(*viewer_)) {
+      held_.push_back({r, m, distance});
+      continue;
+    }
     if (m.transparent()) {
       seeThrough.push_back({r, m, distance});
       continue;

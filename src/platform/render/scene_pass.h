@@ -26,6 +26,7 @@ class Camera;
 class Light;
 class Mesh;
 class MeshRenderer;
+class Transform;
 
 /// What one frame draws, gathered once from the scenes.
 struct FrameContent {
@@ -53,6 +54,14 @@ class ScenePass {
   /// Draws through `camera` into the bound framebuffer of size w x h.
   void draw(const FrameContent& content, const Camera& camera, int w, int h,
             RenderCounters& counters);
+  /// The brightness curve of the next draws: v^(1/b) of the brightest channel
+  /// of each finished pixel, as s (x + s (y + s (z + s w))) with s = sqrt(v);
+  /// (0, 1, 0, 0) leaves the picture as drawn. The clear colour is raised to
+  /// 1 / `brightness` exactly.
+  void setBrightnessCurve(const Vec4& curve, float brightness) {
+    curve_ = curve;
+    brightness_ = brightness;
+  }
   /// Forgets the merged static geometry (the next frame rebuilds it).
   void invalidateStatic() { staticSignature_.clear(); }
   int staticRebuilds() const { return staticRebuilds_; }
@@ -109,6 +118,7 @@ class ScenePass {
   struct View {
     Mat4 viewProj{1};
     Vec3 eye{0};
+    Vec4 curve{0, 1, 0, 0};
     SceneLook look;
     int lightCount = 0;
     std::array<Vec4, 8> lightPos{}, lightColor{}, lightSpot{};
@@ -123,6 +133,10 @@ class ScenePass {
   std::vector<Occluder> occluders_;
   OcclusionBuffer occlusion_;
   std::vector<Solid> solids_;
+  const Transform* viewer_ = nullptr;  ///< The camera of the view being drawn.
+  Vec4 curve_{0, 1, 0, 0};
+  float brightness_ = 1;
+  std::vector<SeeThrough> held_;  ///< Below the viewer: drawn last, over everything.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> staticSignature_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> scratchSignature_;
   int staticRebuilds_ = 0;

@@ -152,7 +152,14 @@ TEST(UiCoverTest, OnlyAnOpaqueSquareUnclippedFullWindowLayerCovers) {
   faded.fill = UiFillMethod::Horizontal;
   faded.fillAmount = 0.5f;
   UiBox bordered{full, Color(0, 0, 0, 1), 0, 2, Color(1, 1, 1, 0.5f)};
+  UiImage picture;  // a camera's picture (a menu's backdrop): opaque once drawn
+  picture.rect = full;
+  picture.texture = std::make_shared<RenderTexture>(64, 36);
+  UiImage dimmedPicture = picture;
+  dimmedPicture.color = Color(1, 1, 1, 0.8f);
   const Case cases[] = {
+      {"camera picture", picture, true},
+      {"see-through camera picture", dimmedPicture, false},
       {"opaque box", UiBox{full, Color(0.1f, 0.1f, 0.1f, 1)}, true},
       {"opaque image beyond the edges", plain, true},
       {"see-through", UiBox{full, Color(0, 0, 0, 0.92f)}, false},
