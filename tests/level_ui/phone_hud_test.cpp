@@ -69,9 +69,8 @@ const Element kElements[] = {
     {"Canvas/Crosshair", false, 0},
 };
 // The windows, each with every control at least 9 mm and none in another's way.
-const char* const kWindows[] = {"Canvas/OptionsWindow", "Canvas/TasksWindow",
-                                "Canvas/HelpWindow",    "Canvas/WinWindow",
-                                "Canvas/GameOverWindow"};
+const char* const kWindows[] = {"Canvas/OptionsWindow", "Canvas/TasksWindow", "Canvas/HelpWindow",
+                                "Canvas/WinWindow", "Canvas/GameOverWindow"};
 
 std::string name(const Screen& s) {
   return std::to_string(static_cast<int>(s.window.x)) + "x" +

@@ -391,7 +391,7 @@ TEST(UiSlider, ThinTrackIsDrawnInsideARowThatTakesTouchesEverywhere) {
   Slider& slider = s.box("Volume", root, {100, 0}, {400, 120}).addComponent<Slider>();
   slider.trackThickness = 20;
   slider.trackAt = 0.8f;
-  slider.handleSize = 40;  // the track keeps half a handle from each end: 120 to 480
+  slider.handleSize = 40;         // the track keeps half a handle from each end: 120 to 480
   s.ui.pointerDown(0, {210, 5});  // the label's part of the row, far above the track
   EXPECT_FLOAT_EQ(slider.value(), 0.25f);
   s.ui.pointerMove(0, {110, 5});  // past the track's end: its minimum
