@@ -177,8 +177,18 @@ void ScenePass::setLook(gl::Program& p, const Material& m, const Vec3& texScale,
   struct Gloss {
     float shine, shininess;
   };
-  static constexpr std::array<Gloss, kPatterns> kGloss{
-      {{0.06f, 24}, {0.12f, 24}, {0.3f, 48}, {0.06f, 24}, {0.02f, 16}, {0.9f, 96}, {0.7f, 64}}};
+  static constexpr std::array<Gloss, kPatterns> kGloss{{{0.06f, 24},
+                                                        {0.12f, 24},
+                                                        {0.3f, 48},
+                                                        {0.06f, 24},
+                                                        {0.02f, 16},
+                                                        {0.9f, 96},
+                                                        {0.7f, 64},
+                                                        {0.04f, 16},
+                                                        {0.08f, 24},
+                                                        {0.02f, 16},
+                                                        {0.03f, 16},
+                                                        {0.0f, 16}}};
   const Gloss g = kGloss[static_cast<std::size_t>(m.pattern) % kGloss.size()];
   p.set("uShine", g.shine);
   p.set("uShininess", g.shininess);

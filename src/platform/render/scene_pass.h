@@ -91,7 +91,7 @@ class ScenePass {
   void drawOpaque(const FrameContent& content, LayerMask mask, const Frustum& planes,
                   const Vec3& eye, std::vector<SeeThrough>& seeThrough, RenderCounters& counters);
 
-  static constexpr int kPatterns = 7;
+  static constexpr int kPatterns = kSurfacePatternCount;
   std::array<gl::Program, kPatterns> programs_;
   gl::Program* current_ = nullptr;
   /// Uniforms shared by every draw of one view, set on each program at its first use.
