@@ -94,7 +94,9 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
       return &wait_;
     }
   }
-  if (now > waitCooldownUntil_ && WaitOutOfSight::patrolNearRoute(c)) return &wait_;
+  // In ghost mode the enemy neither sees nor catches the player: nothing to wait out.
+  if (!p.m_GhostMode && now > waitCooldownUntil_ && WaitOutOfSight::patrolNearRoute(c))
+    return &wait_;
   if (EatFood::wanted(c)) return &eat_;
   if (!p.m_IsHolding) {
     if (current_ == &pickUp_ && pickUp_.gaveUp(now)) {
