@@ -233,7 +233,8 @@ std::string buildPlan(const std::vector<std::vector<std::string>>& storeys,
                                         static_cast<float>(-dr) * (d.cell + t) * 0.5f
                                   : cellZ(mid);
           plan.trim.push_back({PlanBox::Part::Facade, Vec3(fx, (y0 + y1) * 0.5f, fz),
-                               alongX ? Vec3(len, y1 - y0, t) : Vec3(t, y1 - y0, len)});
+                               alongX ? Vec3(len, y1 - y0, t) : Vec3(t, y1 - y0, len),
+                               Vec3(static_cast<float>(dc), 0, static_cast<float>(-dr))});
         };
         for (int line = 0; line < lines; ++line) {
           int runStart = -1;

@@ -34,6 +34,7 @@ struct PlanBox {
   Part part;
   Vec3 center;
   Vec3 size;
+  Vec3 facing{0};  ///< Facades: the way the outside face looks (unit, on the ground plane).
 };
 
 /// One flight of stairs: a run of stair cells in one direction.

@@ -1,5 +1,7 @@
 #include "platform/house/house_builder.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -107,12 +109,20 @@ void HouseBuilder::build() {
   }
 
   // Facades and frames are looks only: they change no collider and no path.
+  // A facade is one quad on the wall's outside face, which is all that shows.
   for (const PlanBox& box : plan.trim) {
     const bool facade = box.part == PlanBox::Part::Facade;
     GameObject& o = s.createObject(facade ? "Facade" : "WindowFrame", &geometry.transform());
     o.transform().setLocalPosition(box.center);
-    o.transform().setLocalScale(box.size);
+    if (facade) {
+      // The quad is seen from its -z side: turn that side to face out.
+      o.transform().setLocalRotation(lookRotation(-box.facing));
+      o.transform().setLocalScale(Vec3(std::max(box.size.x, box.size.z), box.size.y, 1));
+    } else {
+      o.transform().setLocalScale(box.size);
+    }
     auto& r = o.addComponent<MeshRenderer>();
+    if (facade) r.shape = "quad";
     r.color = facade ? outsideColor : frameColor;
     r.pattern = facade ? outsidePattern : "wood";
     if (facade) r.emissive = outsideGlow;
@@ -159,7 +169,6 @@ void HouseBuilder::build() {
         o.transform().setLocalRotation(rot);
         o.transform().setLocalScale(size);
         auto& r = o.addComponent<MeshRenderer>();
-        r.shape = "bevel";
         r.color = banisterColor;
         r.pattern = "wood";
         r.isStatic = true;

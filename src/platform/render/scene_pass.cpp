@@ -339,8 +339,12 @@ void ScenePass::drawOpaque(const FrameContent& content, LayerMask mask, const Fr
     solids_.push_back({nullptr, r, m, size > kLargeSize, std::max(0.0f, distance - size)});
   }
   // Stable, so draws at the same distance keep the order they were made in.
-  std::stable_sort(solids_.begin(), solids_.end(), [](const Solid& a, const Solid& b) {
-    return a.large != b.large ? b.large : a.distance < b.distance;
+  // The sky lies behind everything: last, so only the pixels it shows are shaded.
+  auto rank = [](const Solid& s) {
+    return s.look.pattern == SurfacePattern::Sky ? 2 : s.large ? 1 : 0;
+  };
+  std::stable_sort(solids_.begin(), solids_.end(), [&](const Solid& a, const Solid& b) {
+    return rank(a) != rank(b) ? rank(a) < rank(b) : a.distance < b.distance;
   });
   for (const Solid& s : solids_) {
     if (s.batch) {

@@ -206,13 +206,13 @@ float surface(out float gloss) {
 #elif PATTERN == 8  // siding: 0.2 m boards, each shading the top of the one below
   float board = fract(uv.y / 0.2);
   float lip = 1.0 - smoothstep(0.0, 0.3, board);
-  float grain = noise(vec2(uv.x * 3.0, uv.y * 60.0));
-  return clamp(0.5 * lip + lines(uv.y / 0.2, 0.04) + 0.12 * grain, 0.0, 1.0);
-#elif PATTERN == 9  // grass: patches of lighter and darker turf, blades close up
-  float patch = noise(uv * 0.6);
+  float tone = hash(vec2(floor(uv.y / 0.2), floor(uv.x / 3.1)));
+  return clamp(0.5 * lip + lines(uv.y / 0.2, 0.04) + 0.12 * tone, 0.0, 1.0);
+#elif PATTERN == 9  // grass: patches of lighter and darker turf, tufts close up
+  float patch = wave(uv.x * 0.8 + 2.0 * wave(uv.y * 0.6));
   float fade = clamp(1.0 - fwidth(uv.x) * 25.0, 0.0, 1.0);
-  float blades = noise(uv * 24.0);
-  return clamp(0.55 * patch + 0.35 * mix(0.5, blades, fade), 0.0, 1.0);
+  float tufts = hash(floor(uv * 20.0));
+  return clamp(0.55 * patch + 0.35 * mix(0.5, tufts, fade), 0.0, 1.0);
 #elif PATTERN == 10  // gravel: 5 cm stones of mixed shades with dark gaps
   vec2 q = uv / 0.05;
   vec2 off = fract(q) - 0.5;
@@ -220,13 +220,9 @@ float surface(out float gloss) {
   float gap = smoothstep(0.32, 0.5, max(abs(off.x), abs(off.y)));
   float fade = clamp(1.0 - fwidth(q.x) * 0.6, 0.0, 1.0);
   return mix(0.45, 0.6 * stone + 0.5 * gap, fade);
-#elif PATTERN == 11  // sky: sparse stars, at least a pixel across
-  vec2 q = uv * 1.5;
-  vec2 cell = floor(q);
-  float h = hash(cell);
-  vec2 at = vec2(hash(cell + 7.1), hash(cell + 3.3)) * 0.6 + 0.2;
-  float r = max(0.05, fwidth(q.x) * 0.8);
-  return step(0.92, h) * (1.0 - smoothstep(r * 0.5, r, length(fract(q) - at))) * (h - 0.9) * 10.0;
+#elif PATTERN == 11  // sky: sparse stars of a pixel or two, one hash a pixel
+  float h = hash(floor(uv * 6.0));
+  return step(0.994, h) * (0.4 + (h - 0.994) * 100.0);
 #endif
 }
 
