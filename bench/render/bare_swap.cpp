@@ -1,7 +1,8 @@
 // The baseline of the level render benchmark: an SDL2 window with a GL 3.3
-// core context that only clears and swaps. Prints the median real frame
-// time (frame start to frame start) of FRAMES frames:
-//   bare_swap FRAMES  ->  "bare frame: median 1.234 ms"
+// core context (an OpenGL ES 3.0 one with --gles) that only clears and
+// swaps. Prints the median real frame time (frame start to frame start) of
+// FRAMES frames:
+//   bare_swap FRAMES [--gles]  ->  "bare frame: median 1.234 ms"
 
 #include <epoxy/gl.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/render/window.h"
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   o.height = 720;
   o.vsync = false;
   o.resizable = false;
+  o.gles = argc > 2 && std::strcmp(argv[2], "--gles") == 0;
   nl::Window::Result w = nl::Window::create(o);
   if (!w.window) {
     std::fprintf(stderr, "bare_swap: %s\n", w.error.c_str());

@@ -19,8 +19,10 @@ struct GlSession {
   std::unique_ptr<Renderer> renderer;
 };
 
-/// Opens the session, or prints why not (prefixed with `tool`) and returns nothing.
-inline std::optional<GlSession> openGlSession(const char* tool, int width, int height) {
+/// Opens the session, or prints why not (prefixed with `tool`) and returns
+/// nothing. `gles` asks for OpenGL ES 3.0 instead of desktop GL 3.3 core.
+inline std::optional<GlSession> openGlSession(const char* tool, int width, int height,
+                                              bool gles = false) {
   GlSession s;
   std::string why;
   s.display = testing::VirtualDisplay::start(why);
@@ -33,6 +35,7 @@ inline std::optional<GlSession> openGlSession(const char* tool, int width, int h
   o.height = height;
   o.vsync = false;
   o.resizable = false;
+  o.gles = gles;
   Window::Result w = Window::create(o);
   if (!w.window) {
     std::fprintf(stderr, "%s: %s\n", tool, w.error.c_str());

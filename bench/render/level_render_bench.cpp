@@ -1,12 +1,19 @@
 // Real frame time (frame start to frame start, swap included) of the game
 // drawing every level and menu at 1280 x 720 on a private Xvfb with Mesa's
-// llvmpipe, each paired in the same run with a bare clear-and-swap program.
-// The game and the baseline run alternately, PAIRS times per scene; the
-// table gives the medians and their ratio. The game's frame cap is off (--fps 0). Held to 2 cores
-// with 2 llvmpipe threads by default (NL_BENCH_CORES=N, 0 for all).
+// llvmpipe, each paired in the same run with a bare clear-and-swap program,
+// through desktop OpenGL 3.3 core ("gl") and OpenGL ES 3.0 ("gles", the game
+// and the baseline with --gles, through EGL as on a phone). "gles-glx" takes
+// ES through GLX's ES profile instead: Xvfb shows an EGL frame by a slower road
+// than a GLX one, and this row tells the API's cost from the road's. The game
+// and the baseline run alternately, PAIRS times per scene and API; the table
+// gives the medians and their ratio. The game's frame cap is off (--fps 0). Held to 2 cores with 2
+// llvmpipe threads by default (NL_BENCH_CORES=N, 0 for all; the first N the
+// process may use, so `taskset -c 8-15` keeps it off cores 0 and 1).
 //
 //   bench_level_render [SCENE...]       every scene when none is given
 //   NL_BENCH_PAIRS=5 NL_BENCH_FRAMES=240 bench_level_render 7
+//   NL_BENCH_APIS=gles bench_level_render   one API only
+//   NL_BENCH_APIS=gl,gles,gles-glx bench_level_render   (gl,gles by default)
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -31,9 +38,16 @@ int envInt(const char* name, int fallback) {
 void limitCores() {
   const int cores = envInt("NL_BENCH_CORES", 2);
   if (cores <= 0) return;
-  cpu_set_t set;
+  // The first cores of those it may use, so `taskset -c 8-15` moves a run
+  // away from another one.
+  cpu_set_t allowed, set;
   CPU_ZERO(&set);
-  for (int i = 0; i < cores; ++i) CPU_SET(i, &set);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
+  for (int i = 0, taken = 0; i < CPU_SETSIZE && taken < cores; ++i)
+    if (CPU_ISSET(i, &allowed)) {
+      CPU_SET(i, &set);
+      ++taken;
+    }
   sched_setaffinity(0, sizeof(set), &set);  // children inherit it
   setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
 }
@@ -82,24 +96,51 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / "nl_bench_level_render";
   std::printf("cores %d, llvmpipe threads %s, %d pairs of %d frames, 1280x720\n",
               envInt("NL_BENCH_CORES", 2), std::getenv("LP_NUM_THREADS"), pairs, frames);
-  std::printf("%-9s %10s %7s %10s %9s %7s\n", "scene", "real ms", "fps", "cpu ms", "bare ms",
-              "ratio");
+  const char* apisEnv = std::getenv("NL_BENCH_APIS");
+  const std::string apis = apisEnv ? apisEnv : "gl,gles";
+  std::vector<std::string> apiList;
+  bool apisValid = true;
+  for (std::size_t start = 0; start <= apis.size();) {
+    const std::size_t end = std::min(apis.find(',', start), apis.size());
+    const std::string api = apis.substr(start, end - start);
+    apisValid = apisValid && (api == "gl" || api == "gles" || api == "gles-glx");
+    apiList.push_back(api);
+    start = end + 1;
+  }
+  if (!apisValid) {
+    std::fprintf(stderr, "bench_level_render: NL_BENCH_APIS is '%s'; list gl, gles, gles-glx\n",
+                 apis.c_str());
+    return 2;
+  }
+  std::printf("%-9s %-8s %10s %7s %10s %9s %7s\n", "scene", "api", "real ms", "fps", "cpu ms",
+              "bare ms", "ratio");
   for (const std::string& scene : scenes) {
-    std::vector<double> real, cpu, bare;
-    const std::string game = std::string(NL_GAME_BINARY) +
-                             " --windowed --width 1280 --height 720 --fps 0" +
-                             " --seed 1 --stats --frames " + std::to_string(frames) +
-                             " --data-dir " + data.string() + " --scene " + scene;
+    struct Runs {
+      std::vector<double> real, cpu, bare;
+    };
+    std::vector<Runs> runs(apiList.size());
+    // The APIs take turns within each pair, so both see the same machine.
     for (int i = 0; i < pairs; ++i) {
-      bare.push_back(figure(run(std::string(NL_BARE_BINARY) + " " + std::to_string(frames)),
-                            "bare frame: median"));
-      const std::string out = run(game);
-      real.push_back(figure(out, "real frame time: frames [0-9]+, median"));
-      cpu.push_back(figure(out, "(?:^|\n)frame time: frames [0-9]+, median"));
+      for (std::size_t a = 0; a < apiList.size(); ++a) {
+        const std::string flag = apiList[a] == "gl" ? "" : " --gles";
+        // SDL's environment setting outranks the game's own choice of EGL.
+        const std::string env = apiList[a] == "gles-glx" ? "SDL_OPENGL_ES_DRIVER=0 " : "";
+        const std::string game = env + NL_GAME_BINARY +
+                                 " --windowed --width 1280 --height 720 --fps 0" +
+                                 " --seed 1 --stats --frames " + std::to_string(frames) +
+                                 " --data-dir " + data.string() + " --scene " + scene + flag;
+        runs[a].bare.push_back(figure(
+            run(env + NL_BARE_BINARY + " " + std::to_string(frames) + flag), "bare frame: median"));
+        const std::string out = run(game);
+        runs[a].real.push_back(figure(out, "real frame time: frames [0-9]+, median"));
+        runs[a].cpu.push_back(figure(out, "(?:^|\n)frame time: frames [0-9]+, median"));
+      }
     }
-    const double r = median(real), b = median(bare);
-    std::printf("%-9s %10.2f %7.1f %10.2f %9.2f %7.1f\n", scene.c_str(), r, r > 0 ? 1000 / r : 0,
-                median(cpu), b, b > 0 ? r / b : 0);
+    for (std::size_t a = 0; a < apiList.size(); ++a) {
+      const double r = median(runs[a].real), b = median(runs[a].bare);
+      std::printf("%-9s %-8s %10.2f %7.1f %10.2f %9.2f %7.1f\n", scene.c_str(), apiList[a].c_str(),
+                  r, r > 0 ? 1000 / r : 0, median(runs[a].cpu), b, b > 0 ? r / b : 0);
+    }
     std::fflush(stdout);
   }
   return 0;

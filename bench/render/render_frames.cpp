@@ -3,10 +3,12 @@
 // the cost of a frame), screenshots and overdraw, where bench_render's timed
 // loop does not fit.
 //
-//   render_frames CRATES SCALE_PCT FRAMES [--shot FILE.png] [--overdraw]
+//   render_frames CRATES SCALE_PCT FRAMES [--shot FILE.png] [--overdraw] [--gles]
 //
 // --overdraw counts, in the stencil buffer of the last frame, the fragments
-// that passed the depth test (the UI left out) and prints them per covered pixel.
+// that passed the depth test (the UI left out) and prints them per covered
+// pixel (desktop GL only: ES cannot read the stencil buffer back). --gles
+// draws through OpenGL ES 3.0.
 
 #include <epoxy/gl.h>
 
@@ -48,7 +50,8 @@ void printOverdraw() {
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
-                 "usage: render_frames CRATES SCALE_PCT FRAMES [--shot FILE] [--overdraw]\n");
+                 "usage: render_frames CRATES SCALE_PCT FRAMES [--shot FILE] [--overdraw] "
+                 "[--gles]\n");
     return 2;
   }
   const int crates = std::atoi(argv[1]);
@@ -56,12 +59,18 @@ int main(int argc, char** argv) {
   const int frames = std::atoi(argv[3]);
   std::string shot;
   bool overdraw = false;
+  bool gles = false;
   for (int i = 4; i < argc; ++i) {
     if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) shot = argv[++i];
     if (std::strcmp(argv[i], "--overdraw") == 0) overdraw = true;
+    if (std::strcmp(argv[i], "--gles") == 0) gles = true;
+  }
+  if (overdraw && gles) {
+    std::fprintf(stderr, "render_frames: --overdraw reads the stencil buffer, which ES cannot\n");
+    return 2;
   }
 
-  std::optional<nl::bench::GlSession> gl = nl::bench::openGlSession("render_frames", kW, kH);
+  std::optional<nl::bench::GlSession> gl = nl::bench::openGlSession("render_frames", kW, kH, gles);
   if (!gl) return 1;
   nl::Renderer& renderer = *gl->renderer;
   nl::Engine engine;

@@ -16,6 +16,7 @@
 #include "platform/app/run_clock.h"
 #include "platform/app/ui_draw_adapter.h"
 #include "platform/app/url_opener.h"
+#include "platform/app/window_input.h"
 #include "platform/audio/audio_assets.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_loader.h"
@@ -45,6 +46,7 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;  // fixed frame time of runs with
 constexpr int kDefaultFrameCap = 60;
 constexpr int kMinFrameCap = 10;
 constexpr int kMaxFrameCap = 1000;
+constexpr float kDesktopDpi = 96;  // what a monitor is taken to have when it says nothing
 constexpr std::string_view kFrameCapKey = "MaxFps";
 
 double wallSeconds() {
@@ -291,6 +293,7 @@ std::optional<int> Application::openWindow() {
   w.height = options_.height;
   w.fullscreen = options_.fullscreen;
   w.frameCap = frameCap();
+  w.gles = options_.gles;
   Window::Result win = Window::create(w);
   if (!win.window) {
     std::cerr << "nightlatch: cannot open a window (" << win.error
@@ -309,71 +312,35 @@ std::optional<int> Application::openWindow() {
     s_->lookCheck = std::make_unique<LookCheck>(options_.lookAt, options_.lookDistance);
   if (options_.audioFile.empty()) s_->audio->setBackend(createOpenAlBackendOrNull());
   s_->ui->setWindowSize(Vec2(s_->window->width(), s_->window->height()));
+  // Touch controls keep a thumb's size on dense phone screens. A display that
+  // reports no believable density is taken as a desktop monitor's.
+  const float reported = s_->window->displayDpi();
+  const float dpi = options_.dpi.value_or(reported > 0 ? reported : kDesktopDpi);
+  s_->ui->setDpi(dpi);
+  log::info("screen density {:.0f} dpi ({})", dpi,
+            options_.dpi   ? "--dpi"
+            : reported > 0 ? "reported by the display"
+                           : "assumed");
   // A desktop starts on the keyboard: touch controls appear on the first touch.
-  if (!s_->window->hasTouchScreen()) s_->input->setLastDevice(InputDevice::KeyboardMouse);
-  log::info("window {}x{} on {}", s_->window->width(), s_->window->height(),
-            s_->window->glRenderer());
+  if (!s_->window->hasTouchScreen() && !options_.touch)
+    s_->input->setLastDevice(InputDevice::KeyboardMouse);
+  log::info("window {}x{}, {} on {}", s_->window->width(), s_->window->height(),
+            s_->window->glVersion(), s_->window->glRenderer());
   return std::nullopt;
 }
 
 void Application::pumpEvents() {
   Input& in = *s_->input;
   Window& win = *s_->window;
-  const Vec2 size(win.width(), win.height());
   win.pollEvents([&](const WindowEvent& ev) {
-    using T = WindowEvent::Type;
-    switch (ev.type) {
-      case T::Quit:
-        quit();
-        break;
-      case T::Resized:
-        s_->ui->setWindowSize(Vec2(ev.width, ev.height));
-        break;
-      case T::FocusLost:
-        in.releaseAll();
-        break;
-      case T::FocusGained:
-        break;
-      case T::KeyDown:
-        if (ev.name == "f11" && !ev.repeat) win.toggleFullscreen();
-        if (!ev.repeat) in.onKey(ev.name, true);
-        break;
-      case T::KeyUp:
-        in.onKey(ev.name, false);
-        break;
-      case T::MouseMove:
-        in.onMouseMove(Vec2(ev.x, ev.y), Vec2(ev.dx, ev.dy));
-        break;
-      case T::MouseButtonDown:
-        in.onMouseButton(ev.button, true);
-        break;
-      case T::MouseButtonUp:
-        in.onMouseButton(ev.button, false);
-        break;
-      case T::MouseWheel:
-        break;
-      case T::TouchDown:
-        in.onTouch(static_cast<int>(ev.id), TouchPhase::Began, Vec2(ev.x, ev.y) * size);
-        break;
-      case T::TouchMove:
-        in.onTouch(static_cast<int>(ev.id), TouchPhase::Moved, Vec2(ev.x, ev.y) * size);
-        break;
-      case T::TouchUp:
-        in.onTouch(static_cast<int>(ev.id), TouchPhase::Ended, Vec2(ev.x, ev.y) * size);
-        break;
-      case T::GamepadAxis:
-        in.onGamepadAxis(ev.name, ev.value);
-        break;
-      case T::GamepadButtonDown:
-        in.onGamepadButton(ev.name, true);
-        break;
-      case T::GamepadButtonUp:
-        in.onGamepadButton(ev.name, false);
-        break;
-      case T::GamepadAdded:
-      case T::GamepadRemoved:
-        break;
-    }
+    if (ev.type == WindowEvent::Type::Quit) quit();
+    if (ev.type == WindowEvent::Type::Resized) s_->ui->setWindowSize(Vec2(ev.width, ev.height));
+    // A phone may end a backgrounded app without running any exit code, so
+    // what the player changed is saved the moment the game loses the screen.
+    if (ev.type == WindowEvent::Type::FocusLost) s_->store->flush();
+    if (ev.type == WindowEvent::Type::KeyDown && ev.name == "f11" && !ev.repeat)
+      win.toggleFullscreen();
+    feedInput(in, ev, Vec2(win.width(), win.height()));
   });
   // The mouse looks around only while a level is being played: any shown
   // window (Input drops mouse-look then), a pause, a menu or a lost focus

@@ -23,6 +23,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
       ->excludes(windowed);
   app.add_option("--width", out.width, "Window width")->check(CLI::Range(320, 16384));
   app.add_option("--height", out.height, "Window height")->check(CLI::Range(240, 16384));
+  app.add_flag("--gles", out.gles,
+               "Draw through OpenGL ES 3.0, as on a phone (used anyway without desktop GL 3.3)");
+  app.add_option("--dpi", out.dpi,
+                 "Screen density to size the touch controls for, dots per inch (default: the "
+                 "display's)")
+      ->check(CLI::Range(20.0, 2000.0));
+  app.add_flag("--touch", out.touch,
+               "Start with the touch controls shown, as on a phone (a touch shows them anyway)");
   app.add_flag("--stats", out.stats, "Print frame-time figures at exit (and autoplay results)");
   app.add_option("--audio-file", out.audioFile,
                  "Mix the game's sound into this WAV file instead of a sound device");
@@ -41,6 +49,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
   }
   if (!dataDir.empty()) out.dataDir = dataDir;
   if (out.autoplay && out.scene.empty()) out.scene = "1";
+  if (out.gles && out.headless) {
+    std::cerr << "--gles needs a window; leave out --headless\n";
+    return 2;
+  }
   if (!out.screenshot.empty() && out.headless) {
     std::cerr << "--screenshot needs a window; leave out --headless\n";
     return 2;

@@ -20,9 +20,18 @@ struct AppOptions {
   std::uint64_t seed = 0;  ///< 0 = seeded from the clock.
   bool windowed = false;
   bool fullscreen = false;
-  int width = 1280;    ///< Window width (px). [Limit: >= 320]
-  int height = 720;    ///< Window height (px). [Limit: >= 240]
+  int width = 1280;  ///< Window width (px). [Limit: >= 320]
+  int height = 720;  ///< Window height (px). [Limit: >= 240]
+  /// Draw through OpenGL ES 3.0 (as on a phone) rather than desktop OpenGL 3.3.
+  bool gles = false;
   bool stats = false;  ///< Print frame-time figures at exit.
+  /// Screen density the touch controls are sized for (dots per inch); unset =
+  /// what the display reports, 96 when it reports nothing believable.
+  /// [Limit: 20..2000]
+  std::optional<float> dpi;
+  /// Start with the touch controls shown, as on a phone, even where the
+  /// system reports no touch screen (trying the phone HUD on a desktop).
+  bool touch = false;
   /// WAV file the game's sound is mixed into instead of a device (works
   /// headless, keeps game time); empty = a device in a window, none headless.
   std::string audioFile;

@@ -51,6 +51,18 @@ Renderbuffer makeRenderbuffer() {
   return Renderbuffer(id);
 }
 
+bool isEs() {
+  return !epoxy_is_desktop_gl();
+}
+
+std::string shaderPrelude() {
+  // One source for both: GLSL ES 3.00 is GLSL 3.30 without the implicit
+  // conversions, plus precision qualifiers, which desktop GLSL ignores.
+  if (!isEs()) return "#version 330 core\n";
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+         "precision highp sampler2D;\n";
+}
+
 namespace {
 
 void deleteShader(GLuint id) {
@@ -58,9 +70,23 @@ void deleteShader(GLuint id) {
 }
 using Shader = Object<deleteShader>;
 
+// The prelude, then the source without a #version line of its own.
+std::string withPrelude(std::string_view source) {
+  std::size_t start = source.find_first_not_of(" \t\r\n");
+  if (start != std::string_view::npos && source.substr(start, 8) == "#version") {
+    const std::size_t end = source.find('\n', start);
+    source = end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
+  }
+  std::string out = shaderPrelude();
+  out += source;
+  return out;
+}
+
 Shader compile(GLenum kind, const char* source, std::string& error) {
   Shader s(glCreateShader(kind));
-  glShaderSource(s.id(), 1, &source, nullptr);
+  const std::string text = withPrelude(source);
+  const char* str = text.c_str();
+  glShaderSource(s.id(), 1, &str, nullptr);
   glCompileShader(s.id());
   GLint ok = 0;
   glGetShaderiv(s.id(), GL_COMPILE_STATUS, &ok);

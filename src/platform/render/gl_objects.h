@@ -55,6 +55,14 @@ using Texture = Object<deleteTexture>;
 using Framebuffer = Object<deleteFramebuffer>;
 using Renderbuffer = Object<deleteRenderbuffer>;
 
+/// Whether the current context is OpenGL ES 3 (else desktop OpenGL 3.3 core).
+bool isEs();
+
+/// The lines every shader stage starts with, for the current context: the
+/// version ("#version 330 core" or "#version 300 es") and, on ES, the default
+/// precisions (high, as the pattern hashes need every bit of a float).
+std::string shaderPrelude();
+
 Buffer makeBuffer();
 VertexArray makeVertexArray();
 Texture makeTexture();
@@ -64,7 +72,9 @@ Renderbuffer makeRenderbuffer();
 class Program {
  public:
   /// Compiles and links; on failure returns an empty program and fills `error`
-  /// with the driver's log.
+  /// with the driver's log. The sources carry no #version line: each stage
+  /// gets shaderPrelude() first (a #version line of its own is dropped, so a
+  /// shader written for one API still builds for both).
   static Program build(std::string_view name, const char* vertex, const char* fragment,
                        std::string& error);
   Program() = default;

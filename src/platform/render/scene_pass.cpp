@@ -54,7 +54,7 @@ bool ScenePass::init(std::string& error) {
   for (int i = 0; i < kPatterns; ++i) {
     const auto pattern = static_cast<SurfacePattern>(i);
     const bool variableGloss = pattern == SurfacePattern::Tiles || pattern == SurfacePattern::Metal;
-    const std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(i) +
+    const std::string defines = "#define PATTERN " + std::to_string(i) +
                                 "\n#define VARIABLE_GLOSS " + (variableGloss ? "1" : "0") + "\n";
     const std::string vertex = defines + shaders::kSceneVertex;
     const std::string fragment = defines + shaders::kSceneFragment;

@@ -247,7 +247,7 @@ void main() {
 )";
 
 // One triangle twice the window's size covers it without a seam down a diagonal.
-const char* const kUpscaleVertex = R"(#version 330 core
+const char* const kUpscaleVertex = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -256,14 +256,14 @@ void main() {
 }
 )";
 
-const char* const kUpscaleFragment = R"(#version 330 core
+const char* const kUpscaleFragment = R"(
 in vec2 vUv;
 uniform sampler2D uImage;
 out vec4 oColor;
 void main() { oColor = texture(uImage, vUv); }
 )";
 
-const char* const kUiVertex = R"(#version 330 core
+const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;

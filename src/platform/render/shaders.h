@@ -1,19 +1,22 @@
 #pragma once
-// Private to the renderer: GLSL 3.30 sources.
+// Private to the renderer: the GLSL sources. One text serves GLSL 3.30 core
+// and GLSL ES 3.00: none has a #version line (gl::Program::build puts the
+// context's prelude first), and they keep to what both languages share (no
+// implicit int-to-float conversions, no desktop-only built-ins).
 
 namespace nl::shaders {
 
-/// The scene program's stages, without their #version line: the renderer
-/// puts "#version 330 core", "#define PATTERN n" (a SurfacePattern) and
-/// "#define VARIABLE_GLOSS 0 or 1" (the pattern scales the highlight) before each.
+/// The scene program's stages: the renderer puts "#define PATTERN n" (a
+/// SurfacePattern) and "#define VARIABLE_GLOSS 0 or 1" (the pattern scales
+/// the highlight) before each.
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 /// A texture stretched over the whole target (three vertices, no attributes).
 extern const char* const kUpscaleVertex;
 extern const char* const kUpscaleFragment;
 extern const char* const kUiVertex;
-/// Without its #version line: the UI pass puts "#version 330 core",
-/// "#define UI_MODE n" (0 shape, 1 glyph, 2 image) and "#define UI_RADIAL 0 or 1" before it.
+/// The UI pass puts "#define UI_MODE n" (0 shape, 1 glyph, 2 image) and
+/// "#define UI_RADIAL 0 or 1" before it.
 extern const char* const kUiFragment;
 
 /// Most lights one draw takes; must match the arrays in kSceneVertex.

@@ -14,7 +14,7 @@ bool UiPass::init(std::string& error) {
   for (std::size_t i = 0; i < programs_.size(); ++i) {
     const std::size_t mode = i == kFlatProgram ? 3 : i % 3;
     const std::size_t radial = i == kFlatProgram ? 0 : i / 3;
-    const std::string fragment = "#version 330 core\n#define UI_MODE " + std::to_string(mode) +
+    const std::string fragment = "#define UI_MODE " + std::to_string(mode) +
                                  "\n#define UI_RADIAL " + std::to_string(radial) + "\n" +
                                  shaders::kUiFragment;
     programs_[i] = gl::Program::build("ui", shaders::kUiVertex, fragment.c_str(), error);

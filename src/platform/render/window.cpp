@@ -4,60 +4,46 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <map>
+#include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/event_pump.h"
 
 namespace nl {
 
 namespace {
-
-std::string lower(const char* s) {
-  std::string out = s ? s : "";
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-// Position names read the same on every pad, whatever its face letters say.
-std::string buttonName(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return "south";
-    case SDL_CONTROLLER_BUTTON_B:
-      return "east";
-    case SDL_CONTROLLER_BUTTON_X:
-      return "west";
-    case SDL_CONTROLLER_BUTTON_Y:
-      return "north";
-    default:
-      break;
-  }
-  return lower(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button)));
-}
-
-int mouseButtonIndex(Uint8 sdlButton) {
-  switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-      return 0;
-    case SDL_BUTTON_RIGHT:
-      return 1;
-    case SDL_BUTTON_MIDDLE:
-      return 2;
-    default:
-      return sdlButton - 1;
-  }
-}
 
 double nowMs() {
   return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-struct ControllerCloser {
-  void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+std::string glString(GLenum name) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? s : "unknown";
+}
+
+// A kind of context SDL is asked for, in the order tried.
+struct ContextKind {
+  const char* name;
+  bool es;
+  // ES through EGL first, as on a phone (SDL on X11 would otherwise take
+  // GLX's ES profile when the driver has one), then whatever SDL finds.
+  bool egl;
 };
+constexpr ContextKind kDesktop{"OpenGL 3.3 core", false, false};
+constexpr ContextKind kEsEgl{"OpenGL ES 3.0", true, true};
+constexpr ContextKind kEs{"OpenGL ES 3.0", true, false};
+
+// ES has no switch for sRGB writes: a window surface that encodes would
+// encode the renderer's already encoded colours a second time.
+void warnOfSrgbWindow() {
+  GLint encoding = GL_LINEAR;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                        GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+  if (glGetError() == GL_NO_ERROR && encoding == GL_SRGB)
+    log::warn("the window's surface is sRGB: colours will look washed out");
+}
 
 }  // namespace
 
@@ -66,31 +52,61 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   bool videoInit = false;
   bool padsInit = false;
-  std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerCloser>> pads;
+  std::unique_ptr<EventPump> pump;  ///< Holds the open pads: closed before their subsystem.
 
-  ~Impl() {
-    pads.clear();
+  void closeWindow() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+  }
+  ~Impl() {
+    pump.reset();
+    closeWindow();
     if (padsInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  std::string open(const ContextKind& kind, const std::string& title, int w, int h, Uint32 flags);
 };
+
+// Opens the window with one kind of context and makes it current. Returns
+// why not (the window closed again), empty on success. SDL loads the GL
+// library for the window and unloads it with the window, so the next kind
+// starts afresh.
+std::string Window::Impl::open(const ContextKind& kind, const std::string& title, int w, int h,
+                               Uint32 flags) {
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, kind.egl ? "1" : "0");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      kind.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.es ? 0 : 3);
+  window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window) return std::string("cannot open a window: ") + SDL_GetError();
+  context = SDL_GL_CreateContext(window);
+  std::string why;
+  if (!context) {
+    why = std::string("cannot create an ") + kind.name + " context: " + SDL_GetError();
+  } else if (epoxy_is_desktop_gl() == kind.es || epoxy_gl_version() < (kind.es ? 30 : 33)) {
+    why = std::string(kind.name) + " was asked for and the driver gave " + glString(GL_VERSION);
+  }
+  if (!why.empty()) closeWindow();
+  return why;
+}
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 Window::Result Window::create(const WindowOptions& options) {
   auto impl = std::make_unique<Impl>();
+  EventPump::configureHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return {nullptr, std::string("cannot start SDL video: ") + SDL_GetError()};
   impl->videoInit = true;
+  impl->pump = std::make_unique<EventPump>();
   // A machine without gamepad support still gets a window.
   impl->padsInit = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -102,21 +118,29 @@ Window::Result Window::create(const WindowOptions& options) {
   // landscape side (desktops ignore the hint; a portrait window gets the
   // orientation notice instead).
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until a context is made: a failed kind of context costs the
+  // window, and a new one must not flash up on screen.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   const int w = std::max(64, options.width);
   const int h = std::max(64, options.height);
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (!impl->window) return {nullptr, std::string("cannot open a window: ") + SDL_GetError()};
-  impl->context = SDL_GL_CreateContext(impl->window);
-  if (!impl->context)
-    return {nullptr, std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError()};
-  if (epoxy_gl_version() < 33)
-    return {nullptr, "the OpenGL driver offers version " + std::to_string(epoxy_gl_version()) +
-                         ", 33 or more is needed"};
+
+  std::vector<const ContextKind*> kinds = {&kEsEgl, &kEs};
+  if (!options.gles) kinds.insert(kinds.begin(), &kDesktop);
+  const ContextKind* chosen = nullptr;
+  std::string errors;
+  for (const ContextKind* kind : kinds) {
+    const std::string why = impl->open(*kind, options.title, w, h, flags);
+    if (why.empty()) {
+      chosen = kind;
+      break;
+    }
+    if (kind == &kDesktop) log::warn("{}; trying OpenGL ES 3.0", why);
+    if (errors.find(why) == std::string::npos) errors += (errors.empty() ? "" : "; ") + why;
+  }
+  if (!chosen) return {nullptr, errors};
+  if (!options.hidden) SDL_ShowWindow(impl->window);
 
   std::unique_ptr<Window> win(new Window(std::move(impl)));
   win->fullscreen_ = options.fullscreen;
@@ -124,111 +148,35 @@ Window::Result Window::create(const WindowOptions& options) {
   win->vsync_ = false;
   if (!win->setVsync(options.vsync) && options.vsync)
     log::warn("vsync is not available: {}", SDL_GetError());
+  win->gles_ = chosen->es;
   win->lastSwapEnd_ = nowMs();
-  log::info("window {}x{} on {}", win->width(), win->height(), win->glRenderer());
+  log::info("window {}x{}: {} context, {} on {}", win->width(), win->height(), chosen->name,
+            win->glVersion(), win->glRenderer());
+  if (chosen->es) warnOfSrgbWindow();
   return {std::move(win), {}};
 }
 
 bool Window::pollEvents(const std::function<void(const WindowEvent&)>& onEvent) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    WindowEvent out;
-    switch (e.type) {
-      case SDL_QUIT:
+  impl_->pump->poll([&](WindowEvent& ev) {
+    switch (ev.type) {
+      case WindowEvent::Type::Quit:
         quit_ = true;
-        out.type = WindowEvent::Type::Quit;
         break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          out.type = WindowEvent::Type::Resized;
-          out.width = width();
-          out.height = height();
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          focused_ = false;
-          out.type = WindowEvent::Type::FocusLost;
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-          focused_ = true;
-          out.type = WindowEvent::Type::FocusGained;
-        } else {
-          continue;
-        }
+      case WindowEvent::Type::Resized:
+        ev.width = width();
+        ev.height = height();
         break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        out.type = e.type == SDL_KEYDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
-        out.name = lower(SDL_GetKeyName(e.key.keysym.sym));
-        out.repeat = e.key.repeat != 0;
-        if (out.name.empty()) continue;
+      case WindowEvent::Type::FocusLost:
+        focused_ = false;
         break;
-      case SDL_MOUSEMOTION:
-        // Touch screens also send synthetic mouse events; the touch ones are enough.
-        if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
-        out.type = WindowEvent::Type::MouseMove;
-        out.x = static_cast<float>(e.motion.x);
-        out.y = static_cast<float>(e.motion.y);
-        out.dx = static_cast<float>(e.motion.xrel);
-        out.dy = static_cast<float>(e.motion.yrel);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID) continue;
-        out.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::MouseButtonDown
-                                                 : WindowEvent::Type::MouseButtonUp;
-        out.button = mouseButtonIndex(e.button.button);
-        out.x = static_cast<float>(e.button.x);
-        out.y = static_cast<float>(e.button.y);
-        break;
-      case SDL_MOUSEWHEEL:
-        out.type = WindowEvent::Type::MouseWheel;
-        out.dx = e.wheel.preciseX;
-        out.dy = e.wheel.preciseY;
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION:
-        out.type = e.type == SDL_FINGERDOWN ? WindowEvent::Type::TouchDown
-                   : e.type == SDL_FINGERUP ? WindowEvent::Type::TouchUp
-                                            : WindowEvent::Type::TouchMove;
-        out.id = static_cast<long long>(e.tfinger.fingerId);
-        out.x = e.tfinger.x;
-        out.y = e.tfinger.y;
-        out.dx = e.tfinger.dx;
-        out.dy = e.tfinger.dy;
-        break;
-      case SDL_CONTROLLERDEVICEADDED: {
-        SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
-        if (!pad) continue;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-        impl_->pads[id].reset(pad);
-        out.type = WindowEvent::Type::GamepadAdded;
-        out.id = id;
-        break;
-      }
-      case SDL_CONTROLLERDEVICEREMOVED:
-        impl_->pads.erase(e.cdevice.which);
-        out.type = WindowEvent::Type::GamepadRemoved;
-        out.id = e.cdevice.which;
-        break;
-      case SDL_CONTROLLERAXISMOTION:
-        out.type = WindowEvent::Type::GamepadAxis;
-        out.name = lower(
-            SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)));
-        out.id = e.caxis.which;
-        // -32768 would overshoot -1 by one step.
-        out.value = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP:
-        out.type = e.type == SDL_CONTROLLERBUTTONDOWN ? WindowEvent::Type::GamepadButtonDown
-                                                      : WindowEvent::Type::GamepadButtonUp;
-        out.name = buttonName(e.cbutton.button);
-        out.id = e.cbutton.which;
+      case WindowEvent::Type::FocusGained:
+        focused_ = true;
         break;
       default:
-        continue;
+        break;
     }
-    onEvent(out);
-  }
+    onEvent(ev);
+  });
   return !quit_;
 }
 
@@ -247,6 +195,20 @@ void Window::swap() {
 
 bool Window::hasTouchScreen() const {
   return SDL_GetNumTouchDevices() > 0;
+}
+
+float Window::displayDpi() const {
+  // Below a 1990s monitor or above any phone: not a measurement.
+  constexpr float kLowest = 60, kHighest = 1000;
+  float diagonal = 0, horizontal = 0, vertical = 0;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0) return 0;
+  const float dpi = horizontal > 0 ? horizontal : diagonal;
+  if (!(dpi >= kLowest && dpi <= kHighest)) return 0;
+  // SDL measures in window points; the UI lays out in drawable pixels.
+  int points = 0, unused = 0;
+  SDL_GetWindowSize(impl_->window, &points, &unused);
+  return points > 0 ? dpi * static_cast<float>(width()) / static_cast<float>(points) : dpi;
 }
 
 int Window::width() const {
@@ -293,8 +255,11 @@ void Window::setTitle(const std::string& title) {
 }
 
 std::string Window::glRenderer() const {
-  const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return s ? s : "unknown";
+  return glString(GL_RENDERER);
+}
+
+std::string Window::glVersion() const {
+  return glString(GL_VERSION);
 }
 
 }  // namespace nl

@@ -1,7 +1,9 @@
 #pragma once
-// The game window: an SDL2 window with an OpenGL 3.3 core context. It pumps
-// the system's events and turns them into WindowEvents; it knows nothing of
-// scenes (that is the Renderer, made separately once the context exists).
+// The game window: an SDL2 window with an OpenGL 3.3 core context, or an
+// OpenGL ES 3.0 one (what phones have) when asked or when desktop GL cannot
+// be had. It pumps the system's events and turns them into WindowEvents; it
+// knows nothing of scenes (that is the Renderer, made separately once the
+// context exists).
 
 #include <functional>
 #include <memory>
@@ -24,13 +26,16 @@ struct WindowOptions {
   /// Multisample anti-aliasing samples (0 or 1: off). [Limit: 0, 2, 4, 8]
   int msaaSamples = 0;
   bool hidden = false;  ///< Create without showing (tools and tests).
+  /// Ask for OpenGL ES 3.0 rather than desktop OpenGL 3.3 core. Without it,
+  /// ES 3.0 is still tried when no desktop context can be made.
+  bool gles = false;
 };
 
 class Window {
  public:
   struct Result {
     std::unique_ptr<Window> window;
-    std::string error;  ///< Why no window could be made (no display, no GL 3.3).
+    std::string error;  ///< Why no window could be made (no display, no GL 3.3 nor ES 3.0).
   };
   /// Opens the window and makes its GL context current.
   [[nodiscard]] static Result create(const WindowOptions& options);
@@ -65,9 +70,17 @@ class Window {
   bool hasFocus() const { return focused_; }
   /// Whether the system reports a touch screen.
   bool hasTouchScreen() const;
+  /// Dots per inch of the display, per drawable pixel, as the system reports
+  /// it; 0 when it reports none or a figure no screen has (X servers without
+  /// a monitor size make them up).
+  float displayDpi() const;
   void setTitle(const std::string& title);
   /// The GL renderer string ("llvmpipe (LLVM 15.0.6, 256 bits)"), for logs.
   std::string glRenderer() const;
+  /// Whether the context is OpenGL ES (else desktop OpenGL core).
+  bool gles() const { return gles_; }
+  /// The context's version string ("OpenGL ES 3.2 Mesa 22.3.6"), for logs.
+  std::string glVersion() const;
 
  private:
   struct Impl;
@@ -79,6 +92,7 @@ class Window {
   bool vsync_ = true;
   bool relativeMouse_ = false;
   bool focused_ = true;
+  bool gles_ = false;
   int frameCap_ = 0;
   double lastSwapMs_ = 0;
   double lastSwapEnd_ = 0;  ///< When the last swap returned (ms, SDL clock).

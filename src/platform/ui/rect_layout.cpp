@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/touch_scale.h"
 
 namespace nl {
 
@@ -25,21 +26,12 @@ Rect RectLayout::place(const Rect& parent, float scale) const {
 
 namespace {
 
-// Walks up to the root canvas first so that each rect is placed inside its
-// parent's final rect; UI trees are shallow, so the recursion stays short.
-Rect placeRecursive(const GameObject& o, Vec2 window, float scale) {
-  const Canvas* canvas = o.getComponent<Canvas>();
-  const Transform* parent = o.transform().parent();
-  if ((canvas && canvas->isRoot()) || !parent) return {0, 0, window.x, window.y};
-  const Rect parentRect = placeRecursive(parent->gameObject(), window, scale);
-  if (const RectLayout* layout = o.getComponent<RectLayout>())
-    return layout->place(parentRect, scale);
-  return parentRect;
-}
+struct Placed {
+  Rect rect;
+  float scale;
+};
 
-}  // namespace
-
-float canvasScaleOf(const GameObject& object, Vec2 windowSize) {
+float rootCanvasScale(const GameObject& object, Vec2 windowSize) {
   const Canvas* canvas = object.getComponentInParent<Canvas>();
   while (canvas && !canvas->isRoot()) {
     const Transform* up = canvas->gameObject().transform().parent();
@@ -48,8 +40,28 @@ float canvasScaleOf(const GameObject& object, Vec2 windowSize) {
   return canvas ? canvas->scaleFactor(windowSize) : 1.0f;
 }
 
-Rect screenRectOf(const GameObject& object, Vec2 windowSize) {
-  return placeRecursive(object, windowSize, canvasScaleOf(object, windowSize));
+// Walks up to the root canvas first so that each rect is placed inside its
+// parent's final rect; UI trees are shallow, so the recursion stays short.
+Placed placeRecursive(const GameObject& o, Vec2 window, float canvasScale, float dpi) {
+  const Canvas* canvas = o.getComponent<Canvas>();
+  const Transform* parent = o.transform().parent();
+  if ((canvas && canvas->isRoot()) || !parent) return {{0, 0, window.x, window.y}, canvasScale};
+  const Placed up = placeRecursive(parent->gameObject(), window, canvasScale, dpi);
+  float scale = up.scale;
+  if (const TouchScale* t = o.getComponent<TouchScale>()) scale = t->apply(scale, dpi);
+  if (const RectLayout* layout = o.getComponent<RectLayout>())
+    return {layout->place(up.rect, scale), scale};
+  return {up.rect, scale};
+}
+
+}  // namespace
+
+float canvasScaleOf(const GameObject& object, Vec2 windowSize, float dpi) {
+  return placeRecursive(object, windowSize, rootCanvasScale(object, windowSize), dpi).scale;
+}
+
+Rect screenRectOf(const GameObject& object, Vec2 windowSize, float dpi) {
+  return placeRecursive(object, windowSize, rootCanvasScale(object, windowSize), dpi).rect;
 }
 
 }  // namespace nl

@@ -34,11 +34,13 @@ class RectLayout : public Component {
   Rect place(const Rect& parent, float scale) const;
 };
 
-/// The pixel rect of a UI object for a window size: its canvas fills the
-/// window; objects without a RectLayout fill their parent. An object outside
-/// any canvas gets the whole window.
-Rect screenRectOf(const GameObject& object, Vec2 windowSize);
-/// Pixels per canvas unit for the canvas above `object` (1 outside a canvas).
-float canvasScaleOf(const GameObject& object, Vec2 windowSize);
+/// The pixel rect of a UI object for a window size and screen density (dots
+/// per inch, 0 unknown): its canvas fills the window; objects without a
+/// RectLayout fill their parent. An object outside any canvas gets the whole
+/// window.
+Rect screenRectOf(const GameObject& object, Vec2 windowSize, float dpi = 0);
+/// Pixels per canvas unit at `object`: the scale of the canvas above it (1
+/// outside a canvas), raised by a TouchScale on it or above it.
+float canvasScaleOf(const GameObject& object, Vec2 windowSize, float dpi = 0);
 
 }  // namespace nl

@@ -16,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/touch_only.h"
+#include "platform/ui/touch_scale.h"
 #include "platform/ui/ui_window.h"
 
 namespace nl {
@@ -29,17 +30,21 @@ const Color kMarkColor{1.0f, 0.93f, 0.7f, 1};
 // Visits every shown object below (and including) `o` in draw order: an
 // object before its children, children in sibling order. One top-down pass
 // places each rect inside its parent's, so a frame costs one walk per canvas.
-// With `skipTouchOnly`, touch controls and everything below them are passed over.
+// With `skipTouchOnly`, touch controls and everything below them are passed
+// over. A TouchScale raises the scale for its object and all below it.
 template <class Fn>
-void walk(const GameObject& o, const Rect& rect, float scale, bool skipTouchOnly, const Fn& fn) {
+void walk(const GameObject& o, const Rect& rect, float scale, float dpi, bool skipTouchOnly,
+          const Fn& fn) {
   if (!o.activeInHierarchy() || o.destroyPending()) return;
   if (skipTouchOnly)
     if (const auto* t = o.getComponent<TouchOnly>(); t && t->enabled()) return;
-  fn(o, rect);
+  fn(o, rect, scale);
   for (const Transform* child : o.transform().children()) {
     const GameObject& c = child->gameObject();
+    float s = scale;
+    if (const TouchScale* t = c.getComponent<TouchScale>()) s = t->apply(scale, dpi);
     const RectLayout* layout = c.getComponent<RectLayout>();
-    walk(c, layout ? layout->place(rect, scale) : rect, scale, skipTouchOnly, fn);
+    walk(c, layout ? layout->place(rect, s) : rect, s, dpi, skipTouchOnly, fn);
   }
 }
 
@@ -51,6 +56,14 @@ void UiSystem::setWindowSize(Vec2 size) {
     return;
   }
   window_ = size;
+}
+
+void UiSystem::setDpi(float dpi) {
+  if (!(dpi == 0 || (dpi >= kMinDpi && dpi <= kMaxDpi))) {
+    log::warn("UI: screen density {} dpi ignored (0 or {}..{})", dpi, kMinDpi, kMaxDpi);
+    return;
+  }
+  dpi_ = dpi;
 }
 
 void UiSystem::addCanvas(Canvas& canvas) {
@@ -89,10 +102,11 @@ UiWindow* UiSystem::topWindow() const {
   // Draw order decides: the last shown window met walking the canvases.
   UiWindow* top = nullptr;
   for (const Canvas* canvas : canvases())
-    walk(canvas->gameObject(), Rect{}, 1.0f, false, [&](const GameObject& o, const Rect&) {
-      for (UiWindow* w : o.getComponents<UiWindow>())
-        if (w->isActiveAndEnabled()) top = w;
-    });
+    walk(canvas->gameObject(), Rect{}, 1.0f, 0.0f, false,
+         [&](const GameObject& o, const Rect&, float) {
+           for (UiWindow* w : o.getComponents<UiWindow>())
+             if (w->isActiveAndEnabled()) top = w;
+         });
   top_ = top;
   topDirty_ = false;
   return top;
@@ -124,19 +138,19 @@ std::vector<Canvas*> UiSystem::canvases() const {
 }
 
 Rect UiSystem::rectOf(const GameObject& object) const {
-  return screenRectOf(object, window_);
+  return screenRectOf(object, window_, dpi_);
 }
 
 float UiSystem::scaleOf(const GameObject& object) const {
-  return canvasScaleOf(object, window_);
+  return canvasScaleOf(object, window_, dpi_);
 }
 
 void UiSystem::collectHitCandidates(std::vector<Hit>& out) const {
   out.clear();
   for (const Canvas* canvas : canvases()) {
     const float scale = canvas->scaleFactor(window_);
-    walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, scale, !touchControlsShown_,
-         [&](const GameObject& o, const Rect& rect) {
+    walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, scale, dpi_, !touchControlsShown_,
+         [&](const GameObject& o, const Rect& rect, float) {
            for (const auto& c : o.components()) {
              const auto* g = dynamic_cast<const Graphic*>(c.get());
              if (g && g->raycastTarget && g->enabled()) out.push_back({g, rect});
@@ -230,10 +244,11 @@ void UiSystem::cancelAllPointers() {
 std::vector<Button*> UiSystem::findButtons(std::string_view name) const {
   std::vector<Button*> out;
   for (const Canvas* canvas : canvases())
-    walk(canvas->gameObject(), Rect{}, 1.0f, false, [&](const GameObject& o, const Rect&) {
-      if (o.name() != name) return;
-      for (Button* b : o.getComponents<Button>()) out.push_back(b);
-    });
+    walk(canvas->gameObject(), Rect{}, 1.0f, 0.0f, false,
+         [&](const GameObject& o, const Rect&, float) {
+           if (o.name() != name) return;
+           for (Button* b : o.getComponents<Button>()) out.push_back(b);
+         });
   return out;
 }
 
@@ -246,10 +261,9 @@ const std::vector<DrawItem>& UiSystem::collectDrawList() {
   UiWindow* top = topWindow();
   const Component* mark = top ? top->marked() : nullptr;
   for (const Canvas* canvas : canvases()) {
-    const float scale = canvas->scaleFactor(window_);
     const int sortOrder = canvas->sortOrder;
-    walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, scale, !touchControlsShown_,
-         [&](const GameObject& o, const Rect& rect) {
+    walk(canvas->gameObject(), Rect{0, 0, window_.x, window_.y}, canvas->scaleFactor(window_), dpi_,
+         !touchControlsShown_, [&](const GameObject& o, const Rect& rect, float scale) {
            if (mark && &mark->gameObject() == &o) {
              DrawItem frame;
              const float m = kMarkMargin * scale;
@@ -306,6 +320,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add<UiWindow>();
   registry.add<FlashNotice>();
   registry.add<TouchOnly>();
+  registry.add<TouchScale>();
   registry.add<OrientationNotice>();
 }
 

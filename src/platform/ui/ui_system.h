@@ -38,6 +38,12 @@ class UiSystem : public Subsystem {
   /// Window size in pixels. [Limit: > 0 each]
   void setWindowSize(Vec2 size);
   Vec2 windowSize() const { return window_; }
+  /// Screen density in dots per window pixel per inch; 0 (the default) when
+  /// unknown, which leaves every TouchScale without effect.
+  /// [Limit: 0 or kMinDpi..kMaxDpi]
+  void setDpi(float dpi);
+  float dpi() const { return dpi_; }
+  static constexpr float kMinDpi = 20, kMaxDpi = 2000;
 
   // Canvases register themselves while shown (through services().ui).
   void addCanvas(Canvas& canvas);
@@ -113,6 +119,7 @@ class UiSystem : public Subsystem {
   PointerEvent eventFor(int id, Component& handler, const Pointer& p, Vec2 position) const;
 
   Vec2 window_{1920, 1080};
+  float dpi_ = 0;
   bool touchControlsShown_ = true;
   struct Registered {
     Ref<Canvas> canvas;

@@ -248,6 +248,16 @@ TEST(InputDevices, TouchControlsShowAfterTouchAndHintsNameTheLastDevice) {
   InputHint& keys = hintObject.addComponent<InputHint>();
   keys.key = "E";
   keys.pad = "X";
+  // The word beside the badge, stretched over the button and pushed right.
+  RectLayout* label = s.box("Label", pick.gameObject(), {0, 0}, {0, 0}).getComponent<RectLayout>();
+  label->anchorMin = {0, 0};
+  label->anchorMax = {1, 1};
+  label->pivot = {0.5f, 0.5f};
+  label->anchoredPosition = {30, 0};
+  label->sizeDelta = {-76, 0};
+  hintObject.setActive(false);
+  keys.label = "Label";
+  hintObject.setActive(true);
   auto drawn = [&](const GameObject& o) {
     for (const DrawItem& d : s.ui.collectDrawList())
       if (d.source && &d.source->gameObject() == &o) return true;
@@ -258,6 +268,8 @@ TEST(InputDevices, TouchControlsShowAfterTouchAndHintsNameTheLastDevice) {
   s.frame();
   EXPECT_TRUE(drawn(run.gameObject()));
   EXPECT_EQ(hint.text, "");
+  EXPECT_EQ(label->anchoredPosition.x, 0) << "no badge after touch: the word is centred";
+  EXPECT_EQ(label->sizeDelta.x, -16) << "keeping its far margin on both sides";
 
   const struct {
     const char* what;
@@ -281,6 +293,8 @@ TEST(InputDevices, TouchControlsShowAfterTouchAndHintsNameTheLastDevice) {
     s.frame();
     EXPECT_EQ(s.input.lastDevice(), step.device) << step.what;
     EXPECT_EQ(hint.text, step.hint) << step.what;
+    EXPECT_EQ(label->anchoredPosition.x, 30) << "back beside the badge: " << step.what;
+    EXPECT_EQ(label->sizeDelta.x, -76) << step.what;
     EXPECT_FALSE(s.ui.touchControlsShown()) << step.what;
     EXPECT_FALSE(drawn(run.gameObject())) << step.what;
     EXPECT_TRUE(drawn(pick.gameObject())) << "context buttons stay: " << step.what;

@@ -9,6 +9,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/touch_scale.h"
 #include "ui_fixture.h"
 
 namespace nl {
@@ -84,6 +85,55 @@ TEST(UiLayout, AnchorsPivotAndSizeAtTwoWindowSizes) {
   expectRect(s.ui.rectOf(panel), 200, 200, 4800 - 400, 2160 - 400);
   expectRect(s.ui.rectOf(inner), 2400 - 300, 1080 - 150, 600, 300);
   EXPECT_FLOAT_EQ(s.ui.scaleOf(inner), 2.0f);
+}
+
+// A 120-unit button under a TouchScale of 0.076 mm per unit is 9.12 mm on
+// any screen of known density, unless the canvas already makes it bigger;
+// hit tests, drawing and the reported scale agree with the layout.
+TEST(UiLayout, TouchScaleKeepsThePhysicalSizeOnDenseScreens) {
+  UiScene s;
+  GameObject& root = s.canvas();
+  GameObject& controls = s.box("Controls", root, {0, 0}, {1920, 1080});
+  controls.getComponent<RectLayout>()->anchorMax = Vec2(1, 1);
+  controls.getComponent<RectLayout>()->sizeDelta = Vec2(0);
+  controls.addComponent<TouchScale>();  // default 0.076 mm per unit
+  Button& stick = s.button("Stick", controls, {100, 100}, {120, 120});
+  GameObject& plain = s.box("Plain", root, {100, 100}, {120, 120});
+  struct Case {
+    Vec2 window;
+    float dpi;
+    float scale;  // pixels per unit below the TouchScale
+  };
+  const Case cases[] = {
+      {{1920, 1080}, 0, 1},                       // density unknown
+      {{1920, 1080}, 96, 1},                      // desktop: canvas wins
+      {{2400, 1080}, 400, 0.076f * 400 / 25.4f},  // phone: 1.197
+      {{1600, 720}, 400, 0.076f * 400 / 25.4f},   // small phone
+      {{3840, 2160}, 160, 2},                     // big screen: canvas wins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y) + " @" +
+                 std::to_string(c.dpi));
+    s.ui.setWindowSize(c.window);
+    s.ui.setDpi(c.dpi);
+    const Rect r = s.ui.rectOf(stick.gameObject());
+    expectRect(r, 100 * c.scale, 100 * c.scale, 120 * c.scale, 120 * c.scale);
+    EXPECT_NEAR(s.ui.scaleOf(stick.gameObject()), c.scale, 1e-4f);
+    if (c.dpi > 0) {
+      EXPECT_GE(r.w / c.dpi * 25.4f, 9.0f - 1e-3f) << "narrower than 9 mm";
+    }
+    EXPECT_EQ(s.ui.hitTest(r.center() + r.size() * 0.45f),
+              &*stick.gameObject().getComponent<Image>());
+    bool drawn = false;
+    for (const DrawItem& d : s.ui.collectDrawList())
+      if (d.source == stick.gameObject().getComponent<Image>())
+        drawn = std::fabs(d.rect.w - r.w) < 1e-3f;
+    EXPECT_TRUE(drawn) << "drawn at the laid-out size";
+    // Outside the TouchScale the canvas scale alone applies.
+    EXPECT_NEAR(s.ui.rectOf(plain).w, 120 * Canvas().scaleFactor(c.window), 1e-3f);
+  }
+  s.ui.setDpi(5);  // no screen: refused
+  EXPECT_EQ(s.ui.dpi(), 160);
 }
 
 // --- pointer events -------------------------------------------------------------
