@@ -209,10 +209,10 @@ float surface(out float gloss) {
   float tone = hash(vec2(floor(uv.y / 0.2), floor(uv.x / 3.1)));
   return clamp(0.5 * lip + lines(uv.y / 0.2, 0.04) + 0.12 * tone, 0.0, 1.0);
 #elif PATTERN == 9  // grass: patches of lighter and darker turf, tufts close up
-  float patch = wave(uv.x * 0.8 + 2.0 * wave(uv.y * 0.6));
+  float turf = wave(uv.x * 0.8 + 2.0 * wave(uv.y * 0.6));
   float fade = clamp(1.0 - fwidth(uv.x) * 25.0, 0.0, 1.0);
   float tufts = hash(floor(uv * 20.0));
-  return clamp(0.55 * patch + 0.35 * mix(0.5, tufts, fade), 0.0, 1.0);
+  return clamp(0.55 * turf + 0.35 * mix(0.5, tufts, fade), 0.0, 1.0);
 #elif PATTERN == 10  // gravel: 5 cm stones of mixed shades with dark gaps
   vec2 q = uv / 0.05;
   vec2 off = fract(q) - 0.5;
