@@ -109,12 +109,19 @@ void LookCheck::update(Scene& scene, const PhysicsWorld& physics, Time& time) {
   time.setTimeScale(0);
   eye_ = root + bestDir * reached_ + Vec3(0, kEyeLift, 0);
 
+  // Seen as the player sees: the same layers (map marks stay off).
+  const Scene* scenes[] = {&scene};
+  const Camera* player = Camera::main(scenes, 1);
   GameObject& o = scene.createObject("LookCheckCamera");
   o.transform().setPosition(eye_);
   o.transform().setRotation(lookRotation(aim - eye_));
   auto& cam = o.addComponent<Camera>();
   cam.fieldOfView = 65;
   cam.depth = 1000;  // over the player's and any hiding camera
+  if (player) {
+    cam.cullingMask = player->cullingMask;
+    cam.farClip = player->farClip;
+  }
 }
 
 std::string LookCheck::summary() const {
