@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays every level with the player bot for many seeds (release build,
 # headless, enemy live) and writes a Markdown table of the win rate, the
-# median time of the wins and the catches per level.
+# median time of the wins, the catches and the median time of a catch per
+# level. JOBS runs at a time (4 by default).
 #
 #   bench/autoplay/seed_table.sh [SEEDS] [OUT] [LEVELS...]
 #   bench/autoplay/seed_table.sh 50 docs/autoplay_table.md
@@ -37,12 +38,12 @@ done | xargs -P "$jobs" -n 2 sh -c \
   echo "Made by \`bench/autoplay/seed_table.sh $seeds\` on $(date -u +%Y-%m-%d) (release build,"
   echo "headless, enemy live, ghost mode off, at most 30 minutes of game time a run)."
   echo
-  echo "| Level | Won | Win rate | Median time of a win (s) | Caught | Not won in time |"
-  echo "|---:|---:|---:|---:|---:|---:|"
+  echo "| Level | Won | Win rate | Median time of a win (s) | Caught | Median time of a catch (s) | Not won in time |"
+  echo "|---:|---:|---:|---:|---:|---:|---:|"
   for level in "${levels[@]}"; do
     grep "^autoplay level $level seed " "$lines" | awk -v level="$level" '
       / won in / { won++; split($0, a, " won in "); split(a[2], b, " "); t[won] = b[1] + 0 }
-      / caught after / { caught++ }
+      / caught after / { caught++; split($0, a, " caught after "); split(a[2], b, " "); c[caught] = b[1] + 0 }
       / not won after | crashed/ { late++ }
       END {
         n = won + caught + late
@@ -52,7 +53,13 @@ done | xargs -P "$jobs" -n 2 sh -c \
           median = (won % 2) ? t[(won + 1) / 2] : (t[won / 2] + t[won / 2 + 1]) / 2
           median = sprintf("%.1f", median)
         }
-        printf "| %d | %d / %d | %.0f %% | %s | %d | %d |\n", level, won, n, n ? 100 * won / n : 0, median, caught, late
+        cmedian = "-"
+        if (caught > 0) {
+          for (i = 1; i <= caught; i++) for (j = i + 1; j <= caught; j++) if (c[j] < c[i]) { x = c[i]; c[i] = c[j]; c[j] = x }
+          cmedian = (caught % 2) ? c[(caught + 1) / 2] : (c[caught / 2] + c[caught / 2 + 1]) / 2
+          cmedian = sprintf("%.1f", cmedian)
+        }
+        printf "| %d | %d / %d | %.0f %% | %s | %d | %s | %d |\n", level, won, n, n ? 100 * won / n : 0, median, caught, cmedian, late
       }'
   done
 } > "$out"

@@ -38,7 +38,7 @@ void Autoplay::report(AutoplayResult::Outcome outcome) {
   r.stunned = bot_->stats().stunned;
   result_ = r;
   const std::string line = autoplayLine(r, options_.seed);
-  log::info("{}", line);
+  log::info("{} (the bot was at: {})", line, bot_->behaviour());
   if (options_.print) std::cout << line << std::endl;
   bot_->releaseControls();
   endedAt_ = engine_.time().unscaledTime();

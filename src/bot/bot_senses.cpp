@@ -30,16 +30,54 @@ void BotSenses::attach(Scene& scene, FirstPersonController& player) {
   player_ = &player;
   enemyObject_ = scene.findWithTag("Enemy");
   enemy_ = {};
+  sightMask_ = {};
+  if (const LayerTable* layers = scene.services().layers)
+    for (const char* name : {"PlayerLayer", "DoorLayer", "FloorColidersLayer"})
+      if (const int l = layers->layerOf(name); l >= 0)
+        sightMask_.bits &= ~(1u << static_cast<unsigned>(l));
 }
 
 Vec3 BotSenses::position() const {
   return player_->transform().position();
 }
 
-Vec3 BotSenses::feet() const {
+float BotSenses::centreHeight() const {
   const CharacterController* c = player_->m_Capsule;
-  const float half = c ? c->height * 0.5f : 0.9f;
-  return position() - Vec3(0, half, 0);
+  return c ? c->height * 0.5f : 0.9f;
+}
+
+Vec3 BotSenses::feet() const {
+  return position() - Vec3(0, centreHeight(), 0);
+}
+
+bool BotSenses::underRoof(const Vec3& ground) const {
+  const PhysicsWorld* physics = scene_ ? scene_->services().physics : nullptr;
+  if (!physics) return true;
+  for (const RaycastHit& hit : physics->raycastAll(ground + Vec3(0, 0.5f, 0), Vec3(0, 1, 0), 8.0f,
+                                                   sightMask_, TriggerMode::Hit))
+    if (!hit.collider->isTrigger) return true;
+  return false;
+}
+
+bool BotSenses::inSightFrom(const Vec3& enemyAt, const Vec3& centre) const {
+  const PhysicsWorld* physics = scene_ ? scene_->services().physics : nullptr;
+  if (!physics) return true;
+  // The enemy's eye is a metre above its position; its line ignores these layers.
+  const Vec3 from = enemyAt + Vec3(0, 1, 0);
+  const Vec3 d = centre - from;
+  const float dist = glm::length(d);
+  if (dist < 1e-3f) return true;
+  if (dist > kEnemySight) return false;
+  const GameObject* enemy = enemyObject_.get();
+  for (const RaycastHit& hit :
+       physics->raycastAll(from, d / dist, dist, sightMask_, TriggerMode::Hit)) {
+    if (hit.collider->isTrigger) continue;
+    const Transform& t = hit.transform();
+    if (enemy && (&t == &enemy->transform() || t.isChildOf(enemy->transform()))) continue;
+    if (&t == &player_->transform() || t.isChildOf(player_->transform())) continue;
+    return hit.distance > dist - 0.3f;
+  }
+  return true;
 }
 
 float BotSenses::yaw() const {
@@ -83,14 +121,17 @@ bool BotSenses::inView(const Vec3& target) const {
     const int own = layers->layerOf("PlayerLayer");
     if (own >= 0) mask.bits &= ~(1u << static_cast<unsigned>(own));
   }
-  const std::optional<RaycastHit> hit =
-      physics->raycast(from, d / dist, dist, mask, TriggerMode::Ignore);
-  if (!hit) return true;
   const GameObject* enemy = enemyObject_.get();
-  for (const Transform* t = &hit->collider->transform(); t; t = t->parent())
-    if (&t->gameObject() == enemy) return true;
-  if (hit->rigidbody && &hit->rigidbody->gameObject() == enemy) return true;
-  return hit->distance > dist - 0.4f;
+  const GameObject* held = player_->m_IsHolding ? player_->m_PickedObject : nullptr;
+  for (const RaycastHit& hit :
+       physics->raycastAll(from, d / dist, dist, mask, TriggerMode::Ignore)) {
+    const Transform& t = hit.transform();
+    // What the player carries hangs before the eyes but hides nothing.
+    if (held && (&t == &held->transform() || t.isChildOf(held->transform()))) continue;
+    if (enemy && (&t == &enemy->transform() || t.isChildOf(enemy->transform()))) return true;
+    return hit.distance > dist - 0.4f;
+  }
+  return true;
 }
 
 void BotSenses::sense(float now) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/handle.h"
+#include "platform/core/layers.h"
 #include "platform/core/math.h"
 
 namespace nl {
@@ -30,6 +31,8 @@ class BotSenses {
   static constexpr float kHearing = 7.0f;
   /// Half the view's width (degrees) within which the enemy is seen.
   static constexpr float kHalfView = 50.0f;
+  /// How far the enemy's eye reaches (m): the length the house's enemies use.
+  static constexpr float kEnemySight = 30.0f;
 
   void attach(Scene& scene, FirstPersonController& player);
   /// Once a frame, before the behaviours.
@@ -48,6 +51,15 @@ class BotSenses {
   /// The on-screen button of that object name is shown.
   bool buttonShown(std::string_view name) const;
   float now() const { return now_; }
+  /// An enemy at `enemyAt` would have a clear line of sight to a player
+  /// whose capsule's centre is at `centre`: the player knows the walls, and
+  /// that a door hides nothing.
+  bool inSightFrom(const Vec3& enemyAt, const Vec3& centre) const;
+  /// A roof or a ceiling over this point of the ground: in the house, not
+  /// out in the yard.
+  bool underRoof(const Vec3& ground) const;
+  /// Height of the capsule's centre above the feet (m).
+  float centreHeight() const;
 
  private:
   bool inView(const Vec3& target) const;
@@ -56,6 +68,7 @@ class BotSenses {
   FirstPersonController* player_ = nullptr;
   Ref<GameObject> enemyObject_;
   EnemyNotice enemy_;
+  LayerMask sightMask_;  ///< What stops the enemy's eye.
   float now_ = 0;
 };
 

@@ -65,7 +65,8 @@ BotGoal BotTasks::unlockFor(BotContext& c, const Vec3& goalPoint) const {
 }
 
 BotGoal BotTasks::throwable(BotContext& c) const {
-  constexpr float kDetour = 8.0f;  // farther than this by the player's ground is not worth it
+  constexpr float kDetour =
+      1.0f;  // only what lies right by the way: a detour in the open costs more than a throw saves
   const FirstPersonController& p = c.senses.player();
   if (p.m_IsHolding) return {};
   const Vec3 feet = c.senses.feet();

@@ -13,6 +13,7 @@
 #include "bot/route_planner.h"
 #include "bot/safety_behaviours.h"
 #include "platform/core/game_object.h"
+
 #include "platform/core/scene.h"
 #include "player/door_contr_script.h"
 
@@ -21,8 +22,10 @@ namespace nl {
 namespace {
 
 constexpr float kRechooseSeconds = 1.5f;
-constexpr int kMostCandidates = 14;  // path queries per choice; the bot's frame budget is small
+constexpr int kMostCandidates = 12;  // path queries per choice; the bot's frame budget is small
 constexpr float kGrid = 3.0f;        // spacing of the open-floor candidates (m)
+constexpr float kKeepBonus = 3.0f;   // score a new refuge must beat the old one by
+constexpr float kYardCost = 15.0f;
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 ab = b - a;
@@ -65,6 +68,14 @@ float closestApproach(const RoutePath& path, const Vec3& p) {
 
 }  // namespace
 
+void FleeEnemy::enter(BotContext& c) {
+  choseAt_ = -1e9f;
+  hasRefuge_ = false;
+  failed_.clear();
+  movedFrom_ = c.senses.feet();
+  movedAt_ = c.senses.now();
+}
+
 void FleeEnemy::tick(BotContext& c) {
   const float now = c.senses.now();
   const Vec3 feet = c.senses.feet();
@@ -76,54 +87,81 @@ void FleeEnemy::tick(BotContext& c) {
       places.push_back(d.position + d.forward * 1.5f);
       places.push_back(d.position - d.forward * 1.5f);
     }
-    // Open floor round about, on the player's storey, farther from the enemy than the player is.
+    // Open floor round about, on the player's storey, out of the enemy's reach.
     for (float dx = -3 * kGrid; dx <= 3 * kGrid; dx += kGrid)
       for (float dz = -3 * kGrid; dz <= 3 * kGrid; dz += kGrid)
         places.push_back(feet + Vec3(dx, 0, dz));
+    // On the ground (the grid reaches past the house's edges), then the
+    // farthest from the enemy first, as many as the budget allows.
     std::vector<Vec3> pick;
     for (const Vec3& at : places) {
-      if (glm::distance(Vec2(at.x, at.z), Vec2(enemy.x, enemy.z)) <
-          glm::distance(Vec2(feet.x, feet.z), Vec2(enemy.x, enemy.z)) + 2)
-        continue;
-      pick.push_back(at);
+      if (glm::distance(Vec2(at.x, at.z), Vec2(enemy.x, enemy.z)) < 4) continue;
+      if (const std::optional<Vec3> g = c.routes.ground(at)) pick.push_back(*g);
     }
-    // The farthest from the enemy first, as many as the budget allows.
     std::sort(pick.begin(), pick.end(), [&](const Vec3& a, const Vec3& b) {
       return glm::distance(a, enemy) > glm::distance(b, enemy);
     });
     if (pick.size() > kMostCandidates) pick.resize(kMostCandidates);
+    // The place the player reaches well before the enemy does, by the
+    // ground each of them has to run (it runs the shortest way to the
+    // player): round a loop rather than into a room with one door.
     float best = -1e9f;
     bool found = false;
-    float bestCornered = -1e9f;
-    Vec3 cornered = feet;
+    const std::optional<Vec3> enemyGround = c.routes.ground(enemy - Vec3(0, 0.9f, 0), 2.0f);
+    // The refuge run for so far is kept unless another is plainly better:
+    // every turn of the view costs the run button its straight line.
+    const bool keep = hasRefuge_ && glm::distance(feet, refuge_) > 1.5f;
+    if (keep) pick.insert(pick.begin(), refuge_);
+    const Vec3 old = refuge_;
+    // Out of the house the yard is a dead end with the enemy at its door.
+    const bool inside = c.senses.underRoof(feet);
     for (const Vec3& at : pick) {
-      const std::optional<Vec3> g = c.routes.ground(at);
-      if (!g) continue;
+      const std::optional<Vec3> g = at;
+      const bool failed = std::any_of(failed_.begin(), failed_.end(),
+                                      [&](const Vec3& f) { return glm::distance(f, *g) < 1.5f; });
+      if (failed) continue;
       std::optional<RoutePath> path = c.routes.path(feet, *g, 2.0f);
       if (!path || !path->complete || path->points.size() < 2) continue;
       const float length = path->length();
       if (length < 3) continue;
-      // Never past the enemy: a path that leads near it is no way out.
-      const float near = closestApproach(*path, enemy);
-      if (near < 3.5f) {
-        // Cornered: failing a way out, the way that keeps farthest from it.
-        if (near > bestCornered) {
-          bestCornered = near;
-          cornered = *g;
-        }
-        continue;
+      float enemyLength = glm::distance(*g, enemy);
+      if (enemyGround) {
+        const std::optional<RoutePath> theirs = c.routes.path(*enemyGround, *g, 2.0f);
+        if (theirs && theirs->complete) enemyLength = theirs->length();
       }
-      const float score = glm::distance(*g, enemy) + 0.5f * std::min(near, 8.0f) - 0.2f * length -
-                          8.0f * static_cast<float>(shutDoorsOn(c.routes, *path));
+      const float near = closestApproach(*path, enemy);
+      const float margin = enemyLength - length;
+      const float score = margin + 0.3f * std::min(near, 6.0f) + 0.1f * enemyLength -
+                          6.0f * static_cast<float>(shutDoorsOn(c.routes, *path)) -
+                          (near < 3.5f ? 20.0f : 0.0f) -
+                          (inside && !c.senses.underRoof(*g) ? kYardCost : 0.0f) +
+                          (keep && glm::distance(*g, old) < 0.1f ? kKeepBonus : 0.0f);
       if (score > best) {
         best = score;
         refuge_ = *g;
         found = true;
       }
     }
-    if (!found) refuge_ = cornered;
+    Vec3 cornered =
+        feet +
+        glm::normalize(Vec3(feet.x - enemy.x, 0, feet.z - enemy.z) + Vec3(1e-3f, 0, 0)) * 3.0f;
+    hasRefuge_ = found;
+    if (!found) {
+      // Nowhere to run: away from it, and look again at once.
+      refuge_ = cornered;
+      failed_.clear();
+    }
   }
   const auto prog = c.steer.goTo(c, refuge_, 0.8f, true);
+  // Held up on the way (a fence the map does not know, a crate): somewhere else.
+  if (glm::distance(feet, movedFrom_) > 0.4f) {
+    movedFrom_ = feet;
+    movedAt_ = now;
+  } else if (now - movedAt_ > 0.6f) {
+    failed_.push_back(refuge_);
+    movedAt_ = now;
+    choseAt_ = -1e9f;
+  }
   if (prog != BotSteering::Progress::Moving) choseAt_ = -1e9f;
 }
 

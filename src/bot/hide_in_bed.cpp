@@ -3,6 +3,8 @@
 // once the chase music has stopped and the enemy has not been noticed for a
 // while.
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "bot/bot_pad.h"
@@ -20,21 +22,66 @@ namespace nl {
 
 namespace {
 
-constexpr float kQuietSeconds = 4.0f;  // nothing noticed this long: the enemy has gone
+constexpr float kQuietSeconds = 5.0f;  // nothing noticed this long: the enemy has gone
 constexpr float kLeastHidden = 3.0f;
+constexpr float kRunSpeed = 6.5f;  // the player's, stamina running low on the way
+constexpr float kChaseSpeed = 5.0f;
+constexpr float kCatchReach = 3.2f;
+constexpr float kLeaveNear = 5.0f;  // an enemy heard nearer than this is waited out
+
+/// The way comes within `within` of `p` on the ground, after its first metre.
+bool passesNear(const RoutePath& path, const Vec3& p, float within) {
+  const Vec2 q(p.x, p.z);
+  float along = 0;
+  for (std::size_t i = 1; i < path.points.size(); ++i) {
+    const Vec2 a(path.points[i - 1].x, path.points[i - 1].z);
+    const Vec2 b(path.points[i].x, path.points[i].z);
+    const Vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-6f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    along += std::sqrt(len2);
+    if (along > 1 && glm::distance(q, a + ab * t) < within && std::abs(p.y - path.points[i].y) < 2)
+      return true;
+  }
+  return false;
+}
 
 }  // namespace
 
-GameObject* HideInBed::nearestBed(BotContext& c, float maxLength) {
+GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, bool standing) {
   GameObject* best = nullptr;
   float bestLength = maxLength;
+  const EnemyNotice& e = c.senses.enemy();
+  // A chasing enemy comes from where it was last noticed, however long ago.
+  const bool enemyNear = e.known && (c.senses.chased() || c.senses.now() - e.noticedAt < 2.0f);
+  const Vec3 feet = c.senses.feet();
   for (const auto& o : c.scene.objects()) {
     if (o->name() != "Bed" || !o->activeInHierarchy() || !o->getComponent<HidingCam>()) continue;
-    const Vec3 point = BotTasks::objectPoint(c, *o);
-    std::optional<RoutePath> path = c.routes.path(c.senses.feet(), point, 2.0f);
-    if (!path || !path->complete || path->length() >= bestLength) continue;
-    bestLength = path->length();
-    best = o.get();
+    // The floor beside the bed or at its foot, inside its zone: the top of
+    // the frame is ground of its own that no way reaches.
+    const Transform& t = o->transform();
+    for (const Vec2 local : {Vec2(0.85f, 0.3f), Vec2(-0.85f, 0.3f), Vec2(0, 1.3f),
+                             Vec2(0.85f, -0.5f), Vec2(-0.85f, -0.5f)}) {
+      const Vec3 at = t.position() + t.right() * local.x + t.forward() * local.y;
+      const std::optional<Vec3> g = c.routes.ground(at + Vec3(0, 0.2f, 0), 0.35f);
+      if (!g || std::abs(g->y - t.position().y) > 0.3f) continue;
+      std::optional<RoutePath> path = c.routes.path(feet, *g, 2.0f);
+      if (!path || !path->complete || path->length() >= bestLength) continue;
+      if (enemyNear && passesNear(*path, e.position, standing ? 3.5f : 2.5f)) continue;
+      // A chasing enemy (5 m/s) must not come within reach before the
+      // player (7 m/s while stamina lasts) is in; it runs round the walls
+      // as the player does.
+      if (enemyNear && c.senses.chased() && !standing) {
+        float theirs = glm::distance(*g, e.position);
+        if (const std::optional<Vec3> from = c.routes.ground(e.position - Vec3(0, 0.9f, 0), 2.0f))
+          if (const std::optional<RoutePath> p = c.routes.path(*from, *g, 2.0f); p && p->complete)
+            theirs = p->length();
+        if (path->length() / kRunSpeed > (theirs - kCatchReach) / kChaseSpeed) continue;
+      }
+      bestLength = path->length();
+      best = o.get();
+      if (stand) *stand = *g;
+    }
   }
   return best;
 }
@@ -42,7 +89,7 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength) {
 void HideInBed::enter(BotContext& c) {
   finished_ = false;
   wasHidden_ = c.senses.player().m_IsHidden;
-  if (!wasHidden_) bed_ = nearestBed(c, std::numeric_limits<float>::max());
+  if (!wasHidden_) bed_ = nearestBed(c, std::numeric_limits<float>::max(), &stand_, standing_);
 }
 
 void HideInBed::tick(BotContext& c) {
@@ -56,7 +103,13 @@ void HideInBed::tick(BotContext& c) {
     }
     c.steer.stop(c);
     c.steer.holdView(c);
-    const bool quiet = !c.senses.chased() && now - c.senses.enemy().noticedAt > kQuietSeconds;
+    // Out once the chase is over and the enemy has gone, or is heard only
+    // behind a wall and not close.
+    const EnemyNotice& e = c.senses.enemy();
+    const bool away = now - e.noticedAt > kQuietSeconds ||
+                      (glm::distance(e.position, c.senses.feet()) > kLeaveNear &&
+                       !c.senses.inSightFrom(e.position, c.senses.position()));
+    const bool quiet = !c.senses.chased() && away;
     if (quiet && now - hiddenAt_ > kLeastHidden && c.senses.buttonShown("UnHideButton"))
       c.pad.tap("east");
     return;
@@ -77,8 +130,7 @@ void HideInBed::tick(BotContext& c) {
   }
   // There and no hide button (the zone was never left since the last hide):
   // this bed will not do now.
-  if (c.steer.goTo(c, BotTasks::objectPoint(c, *bed), 0.3f, true) != BotSteering::Progress::Moving)
-    finished_ = true;
+  if (c.steer.goTo(c, stand_, 0.3f, true) != BotSteering::Progress::Moving) finished_ = true;
 }
 
 }  // namespace nl

@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/core/time.h"
@@ -12,9 +13,16 @@ namespace nl {
 namespace {
 
 constexpr float kGoalSeconds = 0.5f;  // the task is looked at again this often
-constexpr float kHideNear = 12.0f;    // a chasing enemy this near sends the bot to a bed
-constexpr float kBedWithin = 18.0f;   // beds farther away than this are no refuge
+constexpr float kBedWithin = 25.0f;   // beds farther away than this are no refuge
+constexpr float kWaitCheckSeconds = 0.15f;
+// Stopping for something to throw costs time in the open: only once the
+// level has been under way a while and the enemy is neither heard nor seen.
+constexpr float kQuietForPickUp = 10.0f;
+constexpr float kBedAtHand = 12.0f;   // a bed this near is where to wait
+constexpr float kLeastDizzy = 2.5f;  // a stun lasts 2.8 s at least
+constexpr float kLeastWait = 1.0f;   // a wait lasts this long at least
 constexpr float kThrowWithin = 9.0f;
+constexpr float kThrowNearest = 4.5f;
 
 }  // namespace
 
@@ -70,35 +78,70 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   const EnemyNotice& e = senses_.enemy();
   if (p.m_IsHidden) return &hide_;
   if (current_ == &hide_ && !hide_.finished()) return &hide_;
-  if (current_ == &hide_) hideCooldownUntil_ = now + 6;
-  if (current_ == &throw_ && p.m_IsHolding && senses_.chased()) return &throw_;
+  // A bed that could not be reached is not tried again at once.
+  if (current_ == &hide_ && !hide_.hid()) hideCooldownUntil_ = now + 6;
+  // After letting go, a moment to see whether it struck home.
+  if (current_ == &throw_ && senses_.chased() && (p.m_IsHolding || !throw_.watched(now)) &&
+      !enemyDizzy_)
+    return &throw_;
   if (senses_.chased()) {
     const float enemyDistance = glm::distance(e.position, senses_.feet());
-    if (p.m_IsHolding && e.seen && enemyDistance < kThrowWithin && now - lastThrowAt_ > 1)
-      return &throw_;
-    if (now > hideCooldownUntil_ && enemyDistance < kHideNear) {
+    // Seen reeling: it stands for a few seconds more, any bed will do that
+    // does not lead past it.
+    const bool reeling = now - dizzySeenAt_ < kLeastDizzy;
+    if (now > hideCooldownUntil_ || reeling) {
       // Path queries to every bed: not every frame.
       if (now - bedCheckedAt_ > kGoalSeconds) {
         bedCheckedAt_ = now;
-        bedNear_ = HideInBed::nearestBed(c, kBedWithin) != nullptr;
+        bedNear_ = HideInBed::nearestBed(c, reeling ? kBedWithin * 2 : kBedWithin, nullptr,
+                                         reeling) != nullptr;
       }
-      if (bedNear_) return &hide_;
+      if (bedNear_) {
+        hide_.setEnemyStanding(reeling);
+        return &hide_;
+      }
     }
+    // No bed to win the race to: turn round and throw at it when it is in
+    // view or its steps say it is behind in the open, and not so near that
+    // it is upon the player before the throw is off.
+    const bool inLine =
+        e.seen || (now - e.noticedAt < 0.5f && senses_.inSightFrom(e.position, senses_.position()));
+    if (p.m_IsHolding && inLine && enemyDistance < kThrowWithin && enemyDistance > kThrowNearest &&
+        now - lastThrowAt_ > 1)
+      return &throw_;
     return &flee_;
   }
+  // Out of the enemy's line while it is near: checked a few times a second.
+  // With ghost mode (the player chose it, the HUD says so) it sees no one.
+  if (p.m_GhostMode) {
+    waitWanted_ = false;
+  } else if (now - waitCheckedAt_ > kWaitCheckSeconds) {
+    waitCheckedAt_ = now;
+    waitWanted_ = WaitOutOfSight::wanted(c);
+  }
+  // Near and in the way, with a bed at hand: safer under the blanket than
+  // behind a wall it may come round.
+  if (waitWanted_ && now > hideCooldownUntil_) {
+    if (now - bedAtHandCheckedAt_ > kGoalSeconds) {
+      bedAtHandCheckedAt_ = now;
+      bedAtHand_ = HideInBed::nearestBed(c, kBedAtHand) != nullptr;
+    }
+    if (bedAtHand_) {
+      hide_.setEnemyStanding(false);
+      return &hide_;
+    }
+  }
   if (current_ == &wait_) {
-    // Wait until the footsteps have faded a while, or for so long at most.
+    // Wait while its line reaches the way on, or for so long at most.
     if (wait_.timedOut(now)) {
-      waitCooldownUntil_ = now + 8;
-    } else if (now - e.noticedAt < 1.5f) {
+      waitCooldownUntil_ = now + 4;
+    } else if (waitWanted_ || wait_.since(now) < kLeastWait) {
       return &wait_;
     }
   }
-  // In ghost mode the enemy neither sees nor catches the player: nothing to wait out.
-  if (!p.m_GhostMode && now > waitCooldownUntil_ && WaitOutOfSight::patrolNearRoute(c))
-    return &wait_;
+  if (now > waitCooldownUntil_ && waitWanted_) return &wait_;
   if (EatFood::wanted(c)) return &eat_;
-  if (!p.m_IsHolding) {
+  if (!p.m_IsHolding && now - e.noticedAt > kQuietForPickUp && now - startedAt_ > kQuietForPickUp) {
     if (current_ == &pickUp_ && pickUp_.gaveUp(now)) {
       givenUp_ = throwable_.object;
       throwable_ = {};
@@ -121,7 +164,10 @@ void PlayerBot::countStun() {
   const Animator* a = enemy ? enemy->getComponent<Animator>() : nullptr;
   // Seen reeling: the dizzy animation is on show.
   const bool dizzy = a && senses_.enemy().seen && a->getBool("Dizzy");
-  if (dizzy && !enemyDizzy_) ++stats_.stunned;
+  if (dizzy && !enemyDizzy_) {
+    ++stats_.stunned;
+    dizzySeenAt_ = senses_.now();
+  }
   enemyDizzy_ = dizzy;
 }
 
@@ -129,6 +175,7 @@ void PlayerBot::tick(float dt) {
   if (!player_) return;
   const Time* time = scene_.services().time;
   senses_.sense(time ? static_cast<float>(time->time()) : 0);
+  if (startedAt_ < -1e8f) startedAt_ = senses_.now();
   pad_.beginFrame();
   BotContext c{scene_, senses_, pad_, routes_, steer_, tasks_, stats_, dt};
   const bool chased = senses_.chased();
@@ -137,6 +184,18 @@ void PlayerBot::tick(float dt) {
   countStun();
   BotBehaviour* next = choose(c);
   if (next != current_) {
+    // The log tells afterwards why a run went as it did.
+    const Vec3 at = senses_.feet();
+    const EnemyNotice& e = senses_.enemy();
+    log::debug(
+        "bot {:.1f} s: {} -> {} at ({:.1f} {:.1f} {:.1f}); enemy {} at ({:.1f} {:.1f} {:.1f}) "
+        "{:.1f} s ago{}",
+        senses_.now(), behaviour(), next ? next->name() : "idle", at.x, at.y, at.z,
+        e.seen    ? "seen"
+        : e.heard ? "heard"
+                  : "last noticed",
+        e.position.x, e.position.y, e.position.z, senses_.now() - e.noticedAt,
+        chased ? ", chased" : "");
     if (current_) current_->exit(c);
     if (current_ == &throw_) lastThrowAt_ = senses_.now();
     // A wait keeps the route it waits on.

@@ -80,14 +80,20 @@ class PlayerBot {
   float goalAt_ = -1e9f;
   bool wasChased_ = false;
   bool enemyDizzy_ = false;
+  float dizzySeenAt_ = -1e9f;
+  float startedAt_ = -1e9f;
   float hideCooldownUntil_ = -1;
   float waitCooldownUntil_ = -1;
+  float waitCheckedAt_ = -1e9f;
+  bool waitWanted_ = false;
   float lastThrowAt_ = -1e9f;
   float bedCheckedAt_ = -1e9f;
   BotGoal throwable_;
   float throwableAt_ = -1e9f;
   Ref<GameObject> givenUp_;  ///< A throwable that would not come to hand.
-  bool bedNear_ = false;
+  bool bedNear_ = false;     ///< A bed to run to from a chase.
+  float bedAtHandCheckedAt_ = -1e9f;
+  bool bedAtHand_ = false;  ///< A bed to wait in while the enemy passes.
 };
 
 }  // namespace nl

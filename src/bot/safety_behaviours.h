@@ -4,6 +4,8 @@
 // gone, wait while the patrol passes near the route, throw what is carried
 // at a chasing enemy, eat when stamina runs low.
 
+#include <vector>
+
 #include "bot/bot_behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -17,12 +19,16 @@ class GameObject;
 class FleeEnemy : public BotBehaviour {
  public:
   std::string_view name() const override { return "flee"; }
-  void enter(BotContext&) override { choseAt_ = -1e9f; }
+  void enter(BotContext& c) override;
   void tick(BotContext& c) override;
 
  private:
   Vec3 refuge_{0};
+  bool hasRefuge_ = false;
   float choseAt_ = -1e9f;
+  Vec3 movedFrom_{0};
+  float movedAt_ = 0;
+  std::vector<Vec3> failed_;  ///< Refuges that could not be reached in this flight.
 };
 
 /// Goes to the nearest bed, hides, and leaves once the chase is over and the
@@ -32,33 +38,53 @@ class HideInBed : public BotBehaviour {
   std::string_view name() const override { return "hide"; }
   /// The bed the player's ground reaches by the shortest way within
   /// `maxLength` (m), or null.
-  static GameObject* nearestBed(BotContext& c, float maxLength);
+  /// A bed whose way passes close to where the enemy was just noticed is none.
+  /// `stand` is set to the floor point in its zone to walk to. With
+  /// `standing`, the enemy is known to stand where it was noticed (a stun):
+  /// no race with it.
+  static GameObject* nearestBed(BotContext& c, float maxLength, Vec3* stand = nullptr,
+                                bool standing = false);
+  /// The enemy is known to stand still for now (see nearestBed).
+  void setEnemyStanding(bool standing) { standing_ = standing; }
   void enter(BotContext& c) override;
   void tick(BotContext& c) override;
   /// Left the bed (or gave up on it) since entering.
   bool finished() const { return finished_; }
+  /// Was hidden since entering.
+  bool hid() const { return wasHidden_; }
 
  private:
   Ref<GameObject> bed_;
+  Vec3 stand_{0};
+  bool standing_ = false;
   bool wasHidden_ = false;
   float hiddenAt_ = 0;
   bool finished_ = false;
 };
 
-/// Stands still (looking the other way) while the enemy is heard near the
-/// route ahead and not chasing, for at most a while.
+/// Keeps out of the enemy's line while it is near and not chasing: stands
+/// still behind the wall that hides the player, or steps behind the nearest
+/// one when the player stands in its line, until its footsteps fade; for at
+/// most a while.
 class WaitOutOfSight : public BotBehaviour {
  public:
   std::string_view name() const override { return "wait"; }
   void enter(BotContext& c) override;
   void tick(BotContext& c) override;
-  /// The enemy is heard near the next stretch of the route.
-  static bool patrolNearRoute(BotContext& c);
+  /// The enemy, noticed lately, would see the player where it stands or on
+  /// the next stretch of the route, or is heard near that stretch.
+  static bool wanted(BotContext& c);
   bool timedOut(float now) const { return now - since_ > kLongest; }
+  float since(float now) const { return now - since_; }
 
  private:
-  static constexpr float kLongest = 12.0f;
+  static constexpr float kLongest = 20.0f;
   float since_ = 0;
+  float checkedAt_ = -1e9f;
+  float coverAt_ = -1e9f;
+  bool exposed_ = false;
+  bool hasCover_ = false;
+  Vec3 cover_{0};
 };
 
 /// Aims at a chasing enemy in view and throws the carried object with the
@@ -66,7 +92,12 @@ class WaitOutOfSight : public BotBehaviour {
 class ThrowAtEnemy : public BotBehaviour {
  public:
   std::string_view name() const override { return "throw"; }
-  void enter(BotContext&) override { charging_ = false; }
+  void enter(BotContext&) override {
+    charging_ = false;
+    releasedAt_ = -1e9f;
+  }
+  /// Let go, and looked a moment after the throw.
+  bool watched(float now) const { return now - releasedAt_ > 0.5f && releasedAt_ > -1e8f; }
   void exit(BotContext& c) override;
   void tick(BotContext& c) override;
   /// Meter value and pitch (degrees) that carry a throw from the hand to a
@@ -76,6 +107,7 @@ class ThrowAtEnemy : public BotBehaviour {
 
  private:
   bool charging_ = false;
+  float releasedAt_ = -1e9f;
   float force_ = 0;
   float pitch_ = 0;
 };

@@ -25,22 +25,25 @@ constexpr float kHandBelowEye = 0.25f;
 }  // namespace
 
 bool ThrowAtEnemy::aim(float distance, float rise, float& force, float& pitch) {
-  float bestError = 0.35f;  // within the enemy's body
+  // The throw that reaches it soonest, charging the meter included, before a
+  // running enemy is upon the player, and still fast enough to stun.
+  constexpr float kMeterRate = kMeterStep * 60;  // meter value per second
+  float soonest = 1e9f;
   bool found = false;
-  for (float p = -60; p <= 20; p += 2.5f) {
-    const float r = glm::radians(p);
-    for (float f = 4 * kMeterStep; f <= kMeterTop - kMeterStep; f += kMeterStep) {
+  for (float f = 4 * kMeterStep; f <= kMeterTop - kMeterStep; f += kMeterStep) {
+    for (float p = -60; p <= 20; p += 2.5f) {
+      const float r = glm::radians(p);
       const float vh = 10 * f * std::cos(r);
       const float vy = f * (std::sin(r) + 5);
       if (vh < 1e-3f) continue;
       const float t = distance / vh;
       const float y = vy * t - 0.5f * kGravity * t * t;
-      // Fast enough when it arrives to stun.
       const float vyAt = vy - kGravity * t;
       if (std::sqrt(vh * vh + vyAt * vyAt) < 4) continue;
-      const float error = std::abs(y - rise);
-      if (error < bestError) {
-        bestError = error;
+      if (std::abs(y - rise) > 0.35f) continue;  // outside the enemy's body
+      const float arrives = f / kMeterRate + t;
+      if (arrives < soonest) {
+        soonest = arrives;
         force = f;
         pitch = p;
         found = true;
@@ -62,6 +65,11 @@ void ThrowAtEnemy::tick(BotContext& c) {
   const Vec3 target = e.position + Vec3(0, 0.3f, 0);
   const Vec3 d = target - eye;
   const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+  if (!p.m_IsHolding) {
+    // Thrown: watch it land.
+    c.steer.lookAt(c, target);
+    return;
+  }
   if (!charging_) {
     if (!aim(flat, d.y + kHandBelowEye, force_, pitch_)) {
       // Too near or too far for an arc: throw flat and hard.
@@ -84,6 +92,7 @@ void ThrowAtEnemy::tick(BotContext& c) {
   if (!meter || meter->value() + kMeterStep >= force_) {
     c.pad.hold("rightshoulder", false);
     charging_ = false;
+    releasedAt_ = c.senses.now();
     ++c.stats.throws;
   }
 }

@@ -1,37 +1,78 @@
-// Waiting: the enemy sees all round but for a narrow cone behind it, so a
-// patrol heard just ahead is let pass: the bot stands still, out of its line,
-// until the footsteps fade, and gives up waiting after a while.
+// Waiting: the enemy sees all round but for a narrow cone behind it, and
+// through doors, so only walls hide the player. While the enemy is near (in
+// view lately or its footsteps heard) the bot does not step where its line
+// would reach: it stands behind the wall that hides it, or steps behind the
+// nearest one, and lets the patrol pass.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "bot/bot_pad.h"
 #include "bot/bot_senses.h"
 #include "bot/bot_steering.h"
+#include "bot/route_planner.h"
 #include "bot/safety_behaviours.h"
 
 namespace nl {
 
 namespace {
 
+constexpr float kFresh = 3.0f;      // a place noticed longer ago than this is stale (s)
 constexpr float kNearRoute = 3.0f;  // heard this close to the way ahead
-constexpr float kAhead = 8.0f;      // of the next this many metres of the route
+constexpr float kAhead = 6.0f;      // of the next this many metres of the route
+constexpr float kSample = 1.0f;     // the way ahead is checked every metre
+constexpr float kCheckSeconds = 0.2f;
+constexpr float kCoverSeconds = 1.0f;
+constexpr float kBackOff = 6.5f;  // its steps this near: back off
+
+/// Closest the path comes to `p` on the ground.
+float closestApproach(const RoutePath& path, const Vec3& p);
+
+float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::distance(p, a + ab * t);
+}
+
+bool fresh(BotContext& c) {
+  const EnemyNotice& e = c.senses.enemy();
+  return e.known && c.senses.now() - e.noticedAt < kFresh;
+}
+
+float closestApproach(const RoutePath& path, const Vec3& p) {
+  float best = 1e9f;
+  const Vec2 q(p.x, p.z);
+  for (std::size_t i = 1; i < path.points.size(); ++i)
+    best = std::min(best, segmentDistance(q, Vec2(path.points[i - 1].x, path.points[i - 1].z),
+                                          Vec2(path.points[i].x, path.points[i].z)));
+  return best;
+}
 
 }  // namespace
 
-bool WaitOutOfSight::patrolNearRoute(BotContext& c) {
+bool WaitOutOfSight::wanted(BotContext& c) {
   const EnemyNotice& e = c.senses.enemy();
-  if (!e.heard || e.seen || c.senses.chased()) return false;
+  if (!fresh(c) || c.senses.chased()) return false;
+  if (c.senses.inSightFrom(e.position, c.senses.position())) return true;
+  const Vec3 up(0, c.senses.centreHeight(), 0);
   const std::vector<Vec3>& route = c.steer.route();
   Vec3 from = c.senses.feet();
   float along = 0;
+  float nextSample = kSample;
   for (std::size_t i = c.steer.corner(); i < route.size() && along < kAhead; ++i) {
     const Vec3 to = route[i];
     const Vec2 a(from.x, from.z), b(to.x, to.z), p(e.position.x, e.position.z);
-    const Vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    if (glm::distance(p, a + ab * t) < kNearRoute && std::abs(e.position.y - to.y) < 2) return true;
-    along += std::sqrt(len2);
+    if (e.heard && segmentDistance(p, a, b) < kNearRoute && std::abs(e.position.y - to.y) < 2)
+      return true;
+    const float len = glm::distance(a, b);
+    while (nextSample <= along + len && nextSample <= kAhead) {
+      const float t = len > 1e-4f ? (nextSample - along) / len : 1.0f;
+      if (c.senses.inSightFrom(e.position, glm::mix(from, to, t) + up)) return true;
+      nextSample += kSample;
+    }
+    along += len;
     from = to;
   }
   return false;
@@ -39,11 +80,64 @@ bool WaitOutOfSight::patrolNearRoute(BotContext& c) {
 
 void WaitOutOfSight::enter(BotContext& c) {
   since_ = c.senses.now();
+  checkedAt_ = -1e9f;
+  coverAt_ = -1e9f;
+  hasCover_ = false;
 }
 
 void WaitOutOfSight::tick(BotContext& c) {
+  const float now = c.senses.now();
+  const EnemyNotice& e = c.senses.enemy();
+  const Vec3 feet = c.senses.feet();
+  const float away = glm::distance(feet, e.position);
+  if (now - checkedAt_ > kCheckSeconds) {
+    exposed_ = c.senses.inSightFrom(e.position, c.senses.position());
+    // In its line: the nearest place a wall hides. Behind a wall but with
+    // its steps coming near: back off to a hidden place farther from it, as
+    // a patrol that walks round the corner sees the player at once.
+    const bool near = away < kBackOff;
+    if ((exposed_ || near) && (!hasCover_ || now - coverAt_ > kCoverSeconds)) {
+      coverAt_ = now;
+      const Vec3 up(0, c.senses.centreHeight(), 0);
+      std::vector<Vec3> hidden;
+      const float step = exposed_ ? 1.5f : 2.0f;
+      for (int ring = 1; ring <= 3; ++ring) {
+        const float r = step * static_cast<float>(ring) + (exposed_ ? 0.0f : 1.0f);
+        for (int k = 0; k < 12 && hidden.size() < 8; ++k) {
+          const float a = glm::radians(30.0f * static_cast<float>(k));
+          const std::optional<Vec3> g =
+              c.routes.ground(feet + Vec3(r * std::sin(a), 0, r * std::cos(a)), 0.8f);
+          if (!g || std::abs(g->y - feet.y) > 1.5f) continue;
+          const float from = glm::distance(*g, e.position);
+          if (from < away + (exposed_ ? -1.0f : 2.0f)) continue;
+          if (!c.senses.inSightFrom(e.position, *g + up)) hidden.push_back(*g);
+        }
+      }
+      hasCover_ = false;
+      float best = -1e9f;
+      for (const Vec3& g : hidden) {
+        const std::optional<RoutePath> path = c.routes.path(feet, g, 1.0f);
+        if (!path || !path->complete) continue;
+        // Not past it on the way.
+        if (closestApproach(*path, e.position) < std::min(away, kBackOff) - 1.0f) continue;
+        const float score =
+            exposed_ ? -path->length() : glm::distance(g, e.position) - 0.3f * path->length();
+        if (score <= best) continue;
+        best = score;
+        cover_ = g;
+        hasCover_ = true;
+      }
+    }
+    checkedAt_ = now;
+  }
+  if ((exposed_ || away < kBackOff) && hasCover_) {
+    if (c.steer.goTo(c, cover_, 0.3f, exposed_) == BotSteering::Progress::Moving) return;
+    hasCover_ = false;
+  }
   c.steer.stop(c);
-  c.steer.holdView(c);
+  // Face where it was, so that it is seen the moment it comes round.
+  const Vec3 d = e.position - feet;
+  c.steer.turnTo(c, headingOf(d), 0);
 }
 
 }  // namespace nl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -411,6 +412,10 @@ int Application::run() {
     std::cout << stats_.summary("frame time") << "\n";
     if (s_->window) {
       std::cout << s_->renderStats.summary("render time") << "\n";
+      const RenderCounters& c = s_->renderer->counters();
+      std::cout << "last frame: draws " << c.drawCalls << ", triangles " << c.triangles
+                << ", lights " << c.lights << ", static batches " << c.staticBatches
+                << ", hidden behind walls " << c.occluded << "\n";
       const double n = static_cast<double>(std::max<std::int64_t>(1, s_->drawnFrames));
       std::cout << "drawn per frame: triangles " << std::lround(s_->drawnTriangles / n)
                 << ", draw calls " << std::lround(s_->drawCalls / n) << "\n";
@@ -439,6 +444,14 @@ void Application::printRunClock() const {
   // frame start, with the swap (and any wait for it) included.
   std::cout << s_->clock.realFrames().summary("real frame time") << "\n";
   if (std::string loads = s_->clock.loadSummary(); !loads.empty()) std::cout << loads << "\n";
+  // On the steady clock, which every process shares: a benchmark that
+  // started the game takes its start from this to the first frame on screen.
+  if (!s_->clock.loads().empty()) {
+    char line[80];
+    std::snprintf(line, sizeof line, "first frame at: %.3f ms (steady clock)\n",
+                  s_->clock.loads().front().endedAt * 1000.0);
+    std::cout << line;
+  }
 }
 
 const RunClock& Application::runClock() const {

@@ -135,6 +135,7 @@ in vec3 vSpecular;
 #if PATTERN == 5
 in float vFacing;
 #endif
+uniform vec4 uGammaPoly;  // v^(1/b) = s (x + s (y + s (z + s w))), s = sqrt(v)
 out vec4 oColor;
 
 // Dave Hoskins' sine-free hash: a few multiplies, cheap on any rasteriser.
@@ -242,15 +243,21 @@ void main() {
   alpha = clamp(alpha + edgeOn * edgeOn * edgeOn * 0.5, 0.0, 0.85);
 #endif
   color = color * (1.0 + color / 4.0) / (1.0 + color);
-  oColor = vec4(sqrt(color), alpha);
+  vec3 seen = sqrt(color);
+  // The player's brightness: a gamma on the brightest channel, the others
+  // scaled alike, as a polynomial in its square root (see the renderer).
+  float s = sqrt(max(max(seen.r, seen.g), max(seen.b, 1e-8)));
+  seen *= (uGammaPoly.x + s * (uGammaPoly.y + s * (uGammaPoly.z + s * uGammaPoly.w))) / s;
+  oColor = vec4(seen, alpha);
 }
 )";
 
-// One triangle twice the window's size covers it without a seam down a diagonal.
+// A strip of two triangles over the window (vertices 0-3); the shared
+// diagonal is drawn once by GL's fill rules.
 const char* const kUpscaleVertex = R"(
 out vec2 vUv;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
   vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -261,6 +268,23 @@ in vec2 vUv;
 uniform sampler2D uImage;
 out vec4 oColor;
 void main() { oColor = texture(uImage, vUv); }
+)";
+
+// The same stretch with a coloured vignette towards the corners (the chase
+// warning). Only while the vignette shows: a plain stretch is what
+// llvmpipe draws fastest.
+const char* const kVignetteFragment = R"(
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform vec4 uVignette;
+out vec4 oColor;
+void main() {
+  vec3 c = texture(uImage, vUv).rgb;
+  vec2 d = vUv - 0.5;
+  // Clear within about a third of the way out, full at the corners.
+  float edge = clamp(dot(d, d) * 5.6 - 0.55, 0.0, 1.0);
+  oColor = vec4(mix(c, uVignette.rgb, edge * edge * uVignette.a), 1.0);
+}
 )";
 
 const char* const kUiVertex = R"(
@@ -317,6 +341,8 @@ float roundBox(vec2 p, vec2 halfSize, float r) {
 void main() {
 #if UI_MODE == 3
   oColor = vColor;
+#elif UI_MODE == 4
+  oColor = texture(uImage, vUv) * vColor;
 #elif UI_MODE == 1
   oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 #else
