@@ -388,7 +388,9 @@ bool Application::runFrame() {
   if (const Scene* scene = e.scenes().activeScene()) s_->crash->setScene(scene->name());
   s_->store->tick(wallSeconds());
   stats_.add((wallSeconds() - t0) * 1000.0);
-  const bool last = options_.frames >= 0 && stats_.frames() >= options_.frames;
+  // The picture asked for is the last one drawn, also when the run ends early
+  // (the window closed, an autoplay finished).
+  const bool last = (options_.frames >= 0 && stats_.frames() >= options_.frames) || quitRequested_;
   if (s_->window) {
     if (last && !options_.screenshot.empty()) {
       if (std::string err = s_->renderer->saveScreenshot(options_.screenshot); !err.empty())
