@@ -1,8 +1,9 @@
 // The baseline of the level render benchmark: an SDL2 window with a GL 3.3
 // core context (an OpenGL ES 3.0 one with --gles) that only clears and
 // swaps. Prints the median real frame time (frame start to frame start) of
-// FRAMES frames:
-//   bare_swap FRAMES [--gles]  ->  "bare frame: median 1.234 ms"
+// FRAMES frames, and when its first frame was on screen (steady clock, for
+// the start-up comparison):
+//   bare_swap FRAMES [--gles]  ->  "first frame at: ... ms", "bare frame: median 1.234 ms"
 
 #include <epoxy/gl.h>
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     w.window->swap();
     const auto now = Clock::now();
+    if (i == 0)
+      std::printf("first frame at: %.3f ms (steady clock)\n",
+                  std::chrono::duration<double, std::milli>(now.time_since_epoch()).count());
     ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
   }

@@ -11,6 +11,7 @@
 // process may use, so `taskset -c 8-15` keeps it off cores 0 and 1).
 //
 //   bench_level_render [SCENE...]       every scene when none is given
+//   bench_level_render start            only start-up to the first frame
 //   NL_BENCH_PAIRS=5 NL_BENCH_FRAMES=240 bench_level_render 7
 //   NL_BENCH_APIS=gles bench_level_render   one API only
 //   NL_BENCH_APIS=gl,gles,gles-glx bench_level_render   (gl,gles by default)
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +64,22 @@ std::string run(const std::string& command) {
   return out;
 }
 
+double steadyMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// From starting `command` to the end of its first frame on screen (ms), from
+// the "first frame at" the program prints on the shared steady clock; -1 if
+// it printed none.
+double startToFirstFrame(const std::string& command) {
+  const double start = steadyMs();
+  const std::string out = run(command);
+  std::smatch m;
+  if (!std::regex_search(out, m, std::regex("first frame at: ([0-9.]+) ms"))) return -1;
+  return std::atof(m[1].str().c_str()) - start;
+}
+
 // The first number after `label` in a program's output (ms), or -1.
 double figure(const std::string& out, const std::string& label) {
   std::smatch m;
@@ -89,6 +107,7 @@ int main(int argc, char** argv) {
   if (scenes.empty()) {
     scenes = {"MainMenu", "Loading"};
     for (int i = 1; i <= 13; ++i) scenes.push_back(std::to_string(i));
+    scenes.push_back("start");
   }
   const int pairs = std::max(1, envInt("NL_BENCH_PAIRS", 3));
   const int frames = std::max(30, envInt("NL_BENCH_FRAMES", 180));
@@ -115,6 +134,7 @@ int main(int argc, char** argv) {
   std::printf("%-9s %-8s %10s %7s %10s %9s %7s\n", "scene", "api", "real ms", "fps", "cpu ms",
               "bare ms", "ratio");
   for (const std::string& scene : scenes) {
+    if (scene == "start") continue;
     struct Runs {
       std::vector<double> real, cpu, bare;
     };
@@ -142,6 +162,25 @@ int main(int argc, char** argv) {
                   r, r > 0 ? 1000 / r : 0, median(runs[a].cpu), b, b > 0 ? r / b : 0);
     }
     std::fflush(stdout);
+  }
+  if (std::find(scenes.begin(), scenes.end(), "start") != scenes.end()) {
+    // Start-up: from starting the program to its first frame on screen, the
+    // game straight into the main menu and into its logo scene (which shows
+    // the menu 2.8 s later by design), against the bare window.
+    const std::string game = std::string(NL_GAME_BINARY) +
+                             " --windowed --width 1280 --height 720 --fps 0 --seed 1 --stats" +
+                             " --frames 1 --data-dir " + data.string();
+    std::vector<double> menu, logo, bare;
+    for (int i = 0; i < pairs; ++i) {
+      bare.push_back(startToFirstFrame(std::string(NL_BARE_BINARY) + " 10"));
+      menu.push_back(startToFirstFrame(game + " --scene MainMenu"));
+      logo.push_back(startToFirstFrame(game));
+    }
+    const double b = median(bare);
+    std::printf(
+        "start to first frame (ms): bare window %.1f, main menu %.1f (ratio %.2f), "
+        "logo scene %.1f (ratio %.2f)\n",
+        b, median(menu), b > 0 ? median(menu) / b : 0, median(logo), b > 0 ? median(logo) / b : 0);
   }
   return 0;
 }

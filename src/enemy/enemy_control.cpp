@@ -43,11 +43,14 @@ void EnemyControl::describe(TypeBuilder<EnemyControl>& b) {
       .field("catchDistance", &EnemyControl::catchDistance)
       .range(0, 1000)
       .field("footstepClip", &EnemyControl::footstepClip)
+      .optional()
+      .field("stunMark", &EnemyControl::stunMark)
       .optional();
 }
 
 void EnemyControl::start() {
   if (catchObject) catchObject->setActive(false);
+  if (stunMark) stunMark->setActive(isStunned);
   if (GameObject* p = scene().findWithTag("Player")) {
     player = p->getComponent<FirstPersonController>();
     playerTransform = &p->transform();
@@ -202,8 +205,10 @@ Sequence EnemyControl::StunSequence() {
   agent->setSpeed(0);
   isStunned = true;
   animator->setBool(kDizzyParam, true);
+  if (stunMark) stunMark->setActive(true);
   co_await WaitSeconds{services().random->range(kStunMin, kStunMax)};
   animator->setBool(kDizzyParam, false);
+  if (stunMark) stunMark->setActive(false);
   isStunned = false;
   startSequence(FreezeCheckSequence());
 }

@@ -74,6 +74,9 @@ class EnemyControl : public Component {
   Animator* animator = nullptr;             ///< The animator on this object.
   FirstPersonController* player = nullptr;  ///< Controller of the object tagged "Player".
   std::shared_ptr<AudioClip> footstepClip;  ///< The enemy's step sound (scene).
+  /// Shown only while stunned (stars circling the head), so a stunned enemy
+  /// reads as one at a glance; hidden before the first frame. (scene, optional)
+  GameObject* stunMark = nullptr;
 
   /// Layers the sight ray meets: every layer but "PlayerLayer", "DoorLayer"
   /// and "FloorColidersLayer".

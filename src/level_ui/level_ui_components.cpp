@@ -1,6 +1,8 @@
 #include "level_ui/level_ui_components.h"
 
+#include "level_ui/brightness_setting.h"
 #include "level_ui/caption_script.h"
+#include "level_ui/chase_vignette.h"
 #include "level_ui/crosshair.h"
 #include "level_ui/local_script.h"
 #include "level_ui/sound_contr.h"
@@ -16,6 +18,8 @@ void registerLevelUiComponents(ComponentRegistry& registry) {
   registry.add<LocalScript>();
   registry.add<CaptionScript>();
   registry.add<Crosshair>();
+  registry.add<BrightnessSetting>();
+  registry.add<ChaseVignette>();
   registry.add<FirstRunDefaults>();
 }
 

@@ -66,6 +66,7 @@ std::vector<ValueRule> storeRules() {
       {std::string(kLanguage.name), false, 0, 9, std::nullopt},
       {std::string(kContrType.name), false, 0, 1, std::nullopt},
       {std::string(kCompletedLevels.name), false, 0, 15, std::nullopt},
+      {std::string(kBrightness.name), true, kMinBrightness, kMaxBrightness, kDefaultBrightness},
   };
 }
 

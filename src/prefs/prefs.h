@@ -48,6 +48,13 @@ inline constexpr IntKey kCompletedLevels{"CompletedLevels"};
 inline constexpr IntKey kAdsRemoved{"AdsRemoved"};
 /// Sound captions on the level's screen: 1 = shown, 0 = off (absent reads 0).
 inline constexpr IntKey kCaptions{"Captions"};
+/// Brightness of the 3D view, a gamma: 1 as drawn, higher lifts the shadows.
+/// Absent (reads 0) means kDefaultBrightness. [0.5, 2]
+inline constexpr FloatKey kBrightness{"Brightness"};
+inline constexpr float kMinBrightness = 0.5f;
+inline constexpr float kMaxBrightness = 2.0f;
+/// Where the darkest house still shows its rooms and the enemy.
+inline constexpr float kDefaultBrightness = 1.3f;
 
 // Values written on the first run of the main menu.
 inline constexpr float kFirstRunSensitivity = 4.9f;
@@ -65,7 +72,7 @@ struct KeyInfo {
 };
 
 /// Every persisted key, in one table.
-inline constexpr std::array<KeyInfo, 9> kAllKeys{{
+inline constexpr std::array<KeyInfo, 10> kAllKeys{{
     {kFirstTimeInGame.name, KeyInfo::Type::Int, 1.0f},
     {kSensitivity.name, KeyInfo::Type::Float, kFirstRunSensitivity},
     {kVolume.name, KeyInfo::Type::Float, kFirstRunVolume},
@@ -75,6 +82,7 @@ inline constexpr std::array<KeyInfo, 9> kAllKeys{{
     {kCompletedLevels.name, KeyInfo::Type::Int, std::nullopt},
     {kAdsRemoved.name, KeyInfo::Type::Int, std::nullopt},
     {kCaptions.name, KeyInfo::Type::Int, std::nullopt},
+    {kBrightness.name, KeyInfo::Type::Float, std::nullopt},
 }};
 
 // Reads pass the default 0 (0.0); a run without a store reads defaults and

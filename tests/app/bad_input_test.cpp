@@ -301,12 +301,15 @@ const Row kRows[] = {
      {"cannot be read (not a regular file); moved it to"}},
     {"settings out of their ranges",
      [](Sandbox& s) {
-       prefsFile(s, "Language = int:2147483647\nSensitivity = float:inf\nVolume = float:7\n");
+       prefsFile(s,
+                 "Language = int:2147483647\nSensitivity = float:inf\nVolume = float:7\n"
+                 "Brightness = float:nan\n");
      },
      0,
      {"'Language' = 2147483647 is outside 0 to 9; using 9",
       "'Sensitivity' = inf is outside 0 to 40; using 4.9",
-      "'Volume' = 7 is outside 0 to 1; using 1"}},
+      "'Volume' = 7 is outside 0 to 1; using 1",
+      "'Brightness' = nan is outside 0.5 to 2; using 1.3"}},
     {"read-only data folder",
      [](Sandbox& s) {
        s.scene("[[object]]\nname = \"Start\"\n");

@@ -51,6 +51,8 @@ TEST_P(EnemyThrow, SpeedThresholdAndCarriedObjects) {
   hit(c.speed, c.gravity);
   EXPECT_EQ(e->isStunned, c.stuns);
   EXPECT_EQ(dizzy(), c.stuns);
+  ASSERT_NE(e->stunMark, nullptr) << "the prefab's stars";
+  EXPECT_EQ(e->stunMark->activeInHierarchy(), c.stuns) << "the stars show only while stunned";
   if (!c.stuns) return;
   EXPECT_FLOAT_EQ(agent().speed(), 0);
   const double from = play.engine().time().time();
@@ -59,6 +61,26 @@ TEST_P(EnemyThrow, SpeedThresholdAndCarriedObjects) {
   EXPECT_GE(dizzyFor, EnemyControl::kStunMin - 0.02);
   EXPECT_LE(dizzyFor, EnemyControl::kStunMax + 0.02);
   EXPECT_FALSE(dizzy());
+  EXPECT_FALSE(e->stunMark->activeInHierarchy()) << "gone with the stun";
+}
+
+// While stunned the body sways and the stars circle the head: the dizzy clip
+// moves both from frame to frame, and neither moves once the stun is over.
+TEST_F(StunWorld, StunnedEnemySwaysWithStarsCirclingItsHead) {
+  startWith({0, -10}, enemy(0, 0));
+  play.frames(1);
+  ASSERT_FALSE(e->stunMark->activeInHierarchy()) << "hidden before any stun";
+  hit(6);
+  ASSERT_TRUE(e->isStunned);
+  play.seconds(0.3f);
+  Transform& stars = e->stunMark->transform();
+  Transform& body = *e->transform().find("Body");
+  const Quat starsBefore = stars.localRotation(), bodyBefore = body.localRotation();
+  play.seconds(0.3f);
+  EXPECT_LT(std::abs(glm::dot(stars.localRotation(), starsBefore)), 0.99f) << "the stars turn";
+  EXPECT_LT(std::abs(glm::dot(body.localRotation(), bodyBefore)), 0.9999f) << "the body sways";
+  ASSERT_TRUE(play.runUntil([&] { return !e->isStunned; }, 8));
+  EXPECT_FALSE(e->stunMark->activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnemyThrow,

@@ -184,6 +184,34 @@ TEST_F(CarryTest, PickUpTakesTheObjectInHand) {
   EXPECT_FALSE(pickButton().activeSelf());
 }
 
+// The carried object is held low on the right of the view, below the camera
+// (which the renderer draws over the house, so it never sinks into a wall),
+// and goes with the view wherever the player looks; thrown, it leaves the
+// view's hold.
+TEST_F(CarryTest, CarriedObjectIsShownInTheHandUntilThrown) {
+  ASSERT_NO_FATAL_FAILURE(start(placed("Box", "box", Vec3(0, 0.18f, 1.5f))));
+  ASSERT_NO_FATAL_FAILURE(pickUp("Box"));
+  Transform& box = play.find("Box")->transform();
+  const Camera& cam = *p->m_PlayerCamera;
+  const Vec3 eye = camera().position();
+  for (const Vec3& look : {Vec3(0, 0, 5), Vec3(5, 1, 0), Vec3(-3, -2, -3)}) {
+    SCOPED_TRACE(::testing::PrintToString(look));
+    play.lookAt(eye + look);
+    play.frames(20);
+    ASSERT_TRUE(box.isChildOf(camera())) << "held by the view";
+    const Vec4 clip =
+        cam.projectionMatrix(16.0f / 9.0f) * cam.viewMatrix() * Vec4(box.position(), 1);
+    ASSERT_GT(clip.w, 0) << "in front of the eye";
+    const Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+    EXPECT_GT(ndc.x, 0.2f) << "on the right";
+    EXPECT_LT(ndc.x, 1.0f) << "inside the view";
+    EXPECT_LT(ndc.y, -0.2f) << "low";
+    EXPECT_GT(ndc.y, -1.0f) << "inside the view";
+  }
+  ASSERT_NO_FATAL_FAILURE(throwAfter(10));
+  EXPECT_FALSE(box.isChildOf(camera())) << "thrown, it is no longer in the hand";
+}
+
 // Knocked 1 m off the hand the object comes back at 3 m/s; knocked beyond
 // 3 m (after this frame's 3 m/s step) it is put back within the frame.
 TEST_F(CarryTest, CarriedObjectFollowsTheHand) {

@@ -37,7 +37,8 @@ TEST_F(PrefsTest, KeysTypesDefaultsAndFirstRunValues) {
       {"ContrType", prefs::KeyInfo::Type::Int, std::nullopt},
       {"CompletedLevels", prefs::KeyInfo::Type::Int, std::nullopt},
       {"AdsRemoved", prefs::KeyInfo::Type::Int, std::nullopt},
-      {"Captions", prefs::KeyInfo::Type::Int, std::nullopt},  // off until chosen
+      {"Captions", prefs::KeyInfo::Type::Int, std::nullopt},      // off until chosen
+      {"Brightness", prefs::KeyInfo::Type::Float, std::nullopt},  // absent: the default
   };
   ASSERT_EQ(std::size(expected), prefs::kAllKeys.size());
   for (std::size_t i = 0; i < prefs::kAllKeys.size(); ++i) {

@@ -1,6 +1,9 @@
 #include "platform/app/application.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -9,6 +12,7 @@
 #include "platform/anim/controller_loader.h"
 #include "platform/app/crash_report.h"
 #include "platform/app/data_folder.h"
+#include "platform/app/look_check.h"
 #include "platform/app/platform_components.h"
 #include "platform/app/run_clock.h"
 #include "platform/app/ui_draw_adapter.h"
@@ -82,8 +86,13 @@ struct Application::Services {
   std::unique_ptr<Renderer> renderer;
   UiDrawList uiDraw;
   FrameTimes renderStats;
+  // What the frames drew, summed for the means that --stats prints.
+  std::int64_t drawnFrames = 0;
+  std::int64_t drawnTriangles = 0;
+  std::int64_t drawCalls = 0;
   RunClock clock;
   double lastFrameStart = 0;
+  std::unique_ptr<LookCheck> lookCheck;  ///< The --look-at debug view, when asked for.
 
   ~Services() {
     // Scenes go first, while every service their components use still exists.
@@ -300,6 +309,8 @@ std::optional<int> Application::openWindow() {
   }
   s_->renderer = std::move(r.renderer);
   s_->engine->services().renderer = s_->renderer.get();
+  if (!options_.lookAt.empty())
+    s_->lookCheck = std::make_unique<LookCheck>(options_.lookAt, options_.lookDistance);
   if (options_.audioFile.empty()) s_->audio->setBackend(createOpenAlBackendOrNull());
   s_->ui->setWindowSize(Vec2(s_->window->width(), s_->window->height()));
   // Touch controls keep a thumb's size on dense phone screens. A display that
@@ -358,11 +369,18 @@ bool Application::runFrame() {
   }
   e.frame(dt);
   s_->http->poll();
+  if (s_->lookCheck)
+    if (Scene* scene = e.scenes().activeScene())
+      s_->lookCheck->update(*scene, *s_->physics, e.time());
   if (s_->window) {
     const double r0 = wallSeconds();
     fillUiDrawList(s_->ui->collectDrawList(), s_->uiDraw);
-    s_->renderer->render(e.scenes(), &s_->uiDraw, s_->window->width(), s_->window->height());
+    s_->renderer->render(e.scenes(), s_->lookCheck ? nullptr : &s_->uiDraw, s_->window->width(),
+                         s_->window->height());
     s_->renderStats.add((wallSeconds() - r0) * 1000.0);
+    ++s_->drawnFrames;
+    s_->drawnTriangles += s_->renderer->counters().triangles;
+    s_->drawCalls += s_->renderer->counters().drawCalls;
   }
   // A load requested during the frame is carried out by endFrame.
   if (e.scenes().loadPending()) s_->clock.loadRequested(wallSeconds());
@@ -370,11 +388,14 @@ bool Application::runFrame() {
   if (const Scene* scene = e.scenes().activeScene()) s_->crash->setScene(scene->name());
   s_->store->tick(wallSeconds());
   stats_.add((wallSeconds() - t0) * 1000.0);
-  const bool last = options_.frames >= 0 && stats_.frames() >= options_.frames;
+  // The picture asked for is the last one drawn, also when the run ends early
+  // (the window closed, an autoplay finished).
+  const bool last = (options_.frames >= 0 && stats_.frames() >= options_.frames) || quitRequested_;
   if (s_->window) {
     if (last && !options_.screenshot.empty()) {
       if (std::string err = s_->renderer->saveScreenshot(options_.screenshot); !err.empty())
         std::cerr << "nightlatch: " << err << "\n";
+      if (s_->lookCheck) saveLookBackground();
     }
     s_->window->swap();
   }
@@ -391,10 +412,33 @@ int Application::run() {
   s_->store->flush();
   if (options_.stats) {
     std::cout << stats_.summary("frame time") << "\n";
-    if (s_->window) std::cout << s_->renderStats.summary("render time") << "\n";
+    if (s_->window) {
+      std::cout << s_->renderStats.summary("render time") << "\n";
+      const RenderCounters& c = s_->renderer->counters();
+      std::cout << "last frame: draws " << c.drawCalls << ", triangles " << c.triangles
+                << ", lights " << c.lights << ", static batches " << c.staticBatches
+                << ", hidden behind walls " << c.occluded << "\n";
+      const double n = static_cast<double>(std::max<std::int64_t>(1, s_->drawnFrames));
+      std::cout << "drawn per frame: triangles " << std::lround(s_->drawnTriangles / n)
+                << ", draw calls " << std::lround(s_->drawCalls / n) << "\n";
+    }
     printRunClock();
+    if (s_->lookCheck) std::cout << s_->lookCheck->summary() << "\n";
   }
   return 0;
+}
+
+void Application::saveLookBackground() {
+  GameObject* target = s_->lookCheck->target();
+  if (!target) return;
+  // The same frame again without the object: what lies behind it.
+  target->setActive(false);
+  s_->renderer->render(s_->engine->scenes(), nullptr, s_->window->width(), s_->window->height());
+  std::filesystem::path path(options_.screenshot);
+  path.replace_extension(".background.png");
+  if (std::string err = s_->renderer->saveScreenshot(path.string()); !err.empty())
+    std::cerr << "nightlatch: " << err << "\n";
+  target->setActive(true);
 }
 
 void Application::printRunClock() const {
@@ -402,6 +446,14 @@ void Application::printRunClock() const {
   // frame start, with the swap (and any wait for it) included.
   std::cout << s_->clock.realFrames().summary("real frame time") << "\n";
   if (std::string loads = s_->clock.loadSummary(); !loads.empty()) std::cout << loads << "\n";
+  // On the steady clock, which every process shares: a benchmark that
+  // started the game takes its start from this to the first frame on screen.
+  if (!s_->clock.loads().empty()) {
+    char line[80];
+    std::snprintf(line, sizeof line, "first frame at: %.3f ms (steady clock)\n",
+                  s_->clock.loads().front().endedAt * 1000.0);
+    std::cout << line;
+  }
 }
 
 const RunClock& Application::runClock() const {

@@ -17,7 +17,7 @@ void RunClock::loadRequested(double now) {
 void RunClock::firstFrameEnded(double now, std::string scene) {
   if (!loadOpen_) return;
   loadOpen_ = false;
-  loads_.push_back({std::move(scene), (now - loadAt_) * 1000.0});
+  loads_.push_back({std::move(scene), (now - loadAt_) * 1000.0, now});
 }
 
 std::string RunClock::loadSummary() const {

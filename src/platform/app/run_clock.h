@@ -29,6 +29,7 @@ class RunClock {
   struct Load {
     std::string scene;
     double ms = 0;
+    double endedAt = 0;  ///< When its first frame ended (s, the clock given).
   };
   const std::vector<Load>& loads() const { return loads_; }
   /// "load time: '1' 31.2 ms, 'Loading' 4.0 ms" (empty without loads).

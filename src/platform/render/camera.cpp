@@ -23,7 +23,8 @@ void Camera::describe(TypeBuilder<Camera>& b) {
       .field("orthographicSize", &Camera::orthographicSize)
       .range(0, 1e5)
       .field("cullingMask", &Camera::cullingMask)
-      .field("targetTexture", &Camera::targetTexture);
+      .field("targetTexture", &Camera::targetTexture)
+      .field("drawOnce", &Camera::drawOnce);
 }
 
 void Camera::awake() {

@@ -36,6 +36,13 @@ class Camera : public Component {
   bool fog = true;
   /// Draw into this texture instead of the screen.
   std::shared_ptr<RenderTexture> targetTexture;
+  /// With a target texture: draw into it on the first frame the camera is
+  /// shown, then keep that picture (a menu's backdrop costs one frame).
+  bool drawOnce = false;
+
+  /// Whether a drawOnce camera has drawn its picture.
+  bool hasDrawn() const { return drawn_; }
+  void markDrawn() { drawn_ = true; }
 
   /// World to camera space; the camera looks along its object's +Z.
   Mat4 viewMatrix() const;
@@ -57,6 +64,9 @@ class Camera : public Component {
   static Camera* main(const Scene* const* scenes, int count);
 
   void awake() override;
+
+ private:
+  bool drawn_ = false;
 };
 
 }  // namespace nl

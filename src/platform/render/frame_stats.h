@@ -13,6 +13,7 @@ struct RenderCounters {
   int lights = 0;          ///< Lights used by the main view.
   int staticBatches = 0;   ///< Merged draws of static geometry.
   int staticRebuilds = 0;  ///< Times the static batches were rebuilt since start.
+  int occluded = 0;        ///< Draws in the frustum left out as hidden behind walls.
 };
 
 class FrameStats {

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +27,16 @@
 
 namespace nl {
 
+namespace {
+
+/// Triangles between flushes on a software rasteriser: fewer leaves its
+/// workers idle while the frame is binned, many more costs a flush each.
+constexpr int kSoftwareFlushTriangles = 2000;
+
+/// The brightness curve that leaves a picture as drawn.
+const Vec4 kIdentityCurve{0, 1, 0, 0};
+}  // namespace
+
 struct Renderer::Targets {
   struct Entry {
     std::weak_ptr<const RenderTexture> source;
@@ -33,6 +45,7 @@ struct Renderer::Targets {
   std::unordered_map<std::uint64_t, Entry> bySerial;
   gl::Target scaledView;  ///< The main view when drawn below full resolution.
   gl::Program upscale;    ///< Draws the scaled view over the whole window.
+  gl::Program vignette;   ///< The same with the vignette.
   gl::VertexArray noAttributes;
 };
 
@@ -54,6 +67,9 @@ Renderer::Result Renderer::create(const RendererOptions& options) {
   r->targets_->upscale =
       gl::Program::build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment, error);
   if (!r->targets_->upscale) return {nullptr, error};
+  r->targets_->vignette =
+      gl::Program::build("vignette", shaders::kUpscaleVertex, shaders::kVignetteFragment, error);
+  if (!r->targets_->vignette) return {nullptr, error};
   r->targets_->noAttributes = gl::makeVertexArray();
   r->ui_ = std::make_unique<UiPass>();
   if (!r->ui_->init(error)) return {nullptr, error};
@@ -62,6 +78,8 @@ Renderer::Result Renderer::create(const RendererOptions& options) {
   r->softwareGl_ = gpu.find("llvmpipe") != std::string::npos ||
                    gpu.find("softpipe") != std::string::npos ||
                    gpu.find("Software") != std::string::npos;
+  // llvmpipe shades a frame only once it is flushed (see ScenePass::drawMesh).
+  if (r->softwareGl_) r->scene_->setFlushTriangles(kSoftwareFlushTriangles);
   r->setRenderScale(options.renderScale);
   if (r->renderScale_ < 1)
     log::info("3D view drawn at {:.0f} % resolution on {}", r->renderScale_ * 100, gpu);
@@ -107,11 +125,16 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
   Camera* main = nullptr;
   for (Camera* cam : content_->cameras) {
     if (cam->targetTexture) {
+      if (cam->drawOnce && cam->hasDrawn()) continue;
       const GLuint tex = textureOf(cam->targetTexture);
       if (!tex) continue;
+      cam->markDrawn();
       const auto& entry = targets_->bySerial.at(cam->targetTexture->serial());
       glBindFramebuffer(GL_FRAMEBUFFER, entry.target.fbo.id());
       RenderCounters ignored;
+      // A camera's picture (the minimap, the menus' backdrop) is shown as it
+      // is drawn: the brightness is for the player's own view.
+      scene_->setBrightnessCurve(kIdentityCurve, 1);
       scene_->draw(*content_, *cam, entry.target.width, entry.target.height, ignored);
       counters_.drawCalls += ignored.drawCalls;
       counters_.triangles += ignored.triangles;
@@ -128,7 +151,10 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
       ui ? ui->lastOpaqueCover(static_cast<float>(width), static_cast<float>(height))
          : std::nullopt;
   if (cover) main = nullptr;
-  if (main && renderScale_ < 1) {
+  scene_->setBrightnessCurve(gammaPoly_, brightness_);
+  // Below full resolution, or with a vignette to show, the view goes through
+  // a texture that the last pass stretches over the window.
+  if (main && (renderScale_ < 1 || vignette_.a > 0)) {
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_));
     gl::Target& view = targets_->scaledView;
@@ -164,19 +190,25 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
 }
 
 void Renderer::upscale(unsigned texture, int width, int height) {
-  // A textured triangle over the window rather than glBlitFramebuffer:
+  // A textured quad over the window rather than glBlitFramebuffer:
   // llvmpipe blits through a slower general path (about a third more work
-  // for the same bilinear result).
+  // for the same bilinear result). Two triangles measured cheaper there than
+  // one triangle clipped to the window.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  targets_->upscale.use();
+  if (vignette_.a > 0) {
+    targets_->vignette.use();
+    targets_->vignette.set("uVignette", vignette_);
+  } else {
+    targets_->upscale.use();
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(targets_->noAttributes.id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
 }
 
@@ -225,6 +257,41 @@ Vec2 Renderer::measureText(const UiText& t) {
 void Renderer::setRenderScale(float scale) {
   if (scale <= 0) scale = softwareGl_ ? 0.5f : 1.0f;
   renderScale_ = clampf(scale, 0.25f, 1.0f);
+}
+
+namespace {
+
+// The least-squares fit of s^k over s in [0, 1] by a1 s + a2 s^2 + a3 s^3 +
+// a4 s^4, from the normal equations: the Gram matrix of the powers is
+// 1 / (i + j + 1), the right side 1 / (k + i + 1). Exact for k = 1 to 4.
+Vec4 fitPower(double k) {
+  double m[4][5];
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) m[i][j] = 1.0 / (i + j + 3);
+    m[i][4] = 1.0 / (k + i + 2);
+  }
+  for (int i = 0; i < 4; ++i) {
+    for (int r = 0; r < 4; ++r) {
+      if (r == i) continue;
+      const double f = m[r][i] / m[i][i];
+      for (int c = i; c < 5; ++c) m[r][c] -= f * m[i][c];
+    }
+  }
+  return Vec4(static_cast<float>(m[0][4] / m[0][0]), static_cast<float>(m[1][4] / m[1][1]),
+              static_cast<float>(m[2][4] / m[2][2]), static_cast<float>(m[3][4] / m[3][3]));
+}
+
+}  // namespace
+
+void Renderer::setBrightness(float brightness) {
+  brightness_ = std::isfinite(brightness) ? clampf(brightness, 0.25f, 4.0f) : 1.0f;
+  // v^(1/b) = s^(2/b) with s = sqrt(v), fitted in s.
+  gammaPoly_ = fitPower(2.0 / brightness_);
+}
+
+void Renderer::setVignette(const Color& color, float strength) {
+  vignette_ = Color(color.r, color.g, color.b,
+                    std::isfinite(strength) ? clampf(strength, 0.0f, 1.0f) : 0.0f);
 }
 
 void Renderer::invalidateStaticBatches() {

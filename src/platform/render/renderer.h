@@ -70,10 +70,22 @@ class Renderer {
   /// Merges the static geometry again on the next frame.
   void invalidateStaticBatches();
 
+  /// The player's brightness, a gamma on the 3D view: its colours (0..1, as
+  /// seen) are raised to 1 / brightness where each pixel is finished, so 1
+  /// leaves the picture as drawn and 1.5 lifts the shadows. The UI is left
+  /// alone, so it reads the same at any setting. [Limit: 0.25..4; the curve is fitted for 0.5..2]
+  void setBrightness(float brightness);
+  float brightness() const { return brightness_; }
+  /// A vignette of `color` over the 3D view towards its edges; 0 none, 1 the
+  /// corners fully coloured. [Limit: 0..1]
+  void setVignette(const Color& color, float strength);
+  float vignette() const { return vignette_.a; }
+
  private:
   Renderer();
   unsigned textureOf(const std::shared_ptr<const RenderTexture>& texture);
-  /// Stretches `texture` over the window's framebuffer (bilinear).
+  /// Stretches `texture` over the window's framebuffer (bilinear), with the
+  /// vignette when it is set.
   void upscale(unsigned texture, int width, int height);
 
   struct Targets;
@@ -86,6 +98,9 @@ class Renderer {
   FrameStats cpuTimes_;
   RenderCounters counters_;
   float renderScale_ = 1;
+  float brightness_ = 1;
+  Vec4 gammaPoly_{0, 1, 0, 0};  ///< The brightness curve (see ScenePass::setBrightnessCurve).
+  Color vignette_{0, 0, 0, 0};  ///< rgb the colour, a the strength.
   bool softwareGl_ = false;
   int width_ = 0;
   int height_ = 0;

@@ -18,7 +18,15 @@ namespace nl {
 
 namespace {
 
-constexpr float kMaxEdge = 0.9f;  ///< Longest edge of a lit static triangle (m).
+// Light is worked out at the corners of static triangles, so how long an
+// edge may be depends on how fast the light changes along it. A lamp's light
+// falls off with its distance d roughly as 1 / (1 + d^2), whose relative
+// change per metre shrinks as 1 / d: near a lamp edges stay short, further
+// out they may grow in proportion, and where no lamp reaches only the fog
+// (which varies slowly) needs corners.
+constexpr float kMaxEdge = 0.9f;       ///< Longest edge of a triangle right by a lamp (m).
+constexpr float kEdgePerMetre = 0.4f;  ///< Edge allowed per metre of distance to the lamp.
+constexpr float kUnlitEdge = 3.0f;     ///< Longest edge where no lamp reaches (m).
 
 bool sameLook(const Material& a, const Material& b) {
   return a.pattern == b.pattern && a.tint == b.tint && a.scale == b.scale &&
@@ -72,29 +80,48 @@ float distance2(const float* a, const float* b) {
   return dx * dx + dy * dy + dz * dz;
 }
 
+// The longest edge a triangle with these bounds may keep, from the lamps
+// that reach it (see kEdgePerMetre).
+float edgeLimit(const Vec3& lo, const Vec3& hi, const std::vector<LampReach>& lamps) {
+  float limit = kUnlitEdge;
+  for (const LampReach& l : lamps) {
+    const Vec3 d = glm::clamp(l.centre, lo, hi) - l.centre;
+    const float d2 = glm::dot(d, d);
+    if (d2 > l.range * l.range) continue;
+    limit = std::min(limit, std::max(kMaxEdge, kEdgePerMetre * std::sqrt(d2)));
+  }
+  return limit;
+}
+
 void subdivide(const SceneVertex& a, const SceneVertex& b, const SceneVertex& c,
-               std::vector<SceneVertex>& out, int depth) {
-  // Light is worked out at the corners, so big faces are halved across their
-  // longest edge until a lamp's pool can show on them.
+               const std::vector<LampReach>& lamps, std::vector<SceneVertex>& out, int depth) {
+  // Big faces are halved across their longest edge until a lamp's pool can
+  // show on them.
   const float ab = distance2(a.pos, b.pos), bc = distance2(b.pos, c.pos),
               ca = distance2(c.pos, a.pos);
   const float longest = std::max(ab, std::max(bc, ca));
-  if (longest <= kMaxEdge * kMaxEdge || depth >= 14) {
+  float limit = kMaxEdge;
+  if (longest > kMaxEdge * kMaxEdge) {
+    const Vec3 pa(a.pos[0], a.pos[1], a.pos[2]), pb(b.pos[0], b.pos[1], b.pos[2]),
+        pc(c.pos[0], c.pos[1], c.pos[2]);
+    limit = edgeLimit(glm::min(pa, glm::min(pb, pc)), glm::max(pa, glm::max(pb, pc)), lamps);
+  }
+  if (longest <= limit * limit || depth >= 14) {
     out.insert(out.end(), {a, b, c});
     return;
   }
   if (longest == ab) {
     const SceneVertex m = midpoint(a, b);
-    subdivide(a, m, c, out, depth + 1);
-    subdivide(m, b, c, out, depth + 1);
+    subdivide(a, m, c, lamps, out, depth + 1);
+    subdivide(m, b, c, lamps, out, depth + 1);
   } else if (longest == bc) {
     const SceneVertex m = midpoint(b, c);
-    subdivide(a, b, m, out, depth + 1);
-    subdivide(a, m, c, out, depth + 1);
+    subdivide(a, b, m, lamps, out, depth + 1);
+    subdivide(a, m, c, lamps, out, depth + 1);
   } else {
     const SceneVertex m = midpoint(c, a);
-    subdivide(a, b, m, out, depth + 1);
-    subdivide(m, b, c, out, depth + 1);
+    subdivide(a, b, m, lamps, out, depth + 1);
+    subdivide(m, b, c, lamps, out, depth + 1);
   }
 }
 
@@ -180,7 +207,8 @@ float worldSize(const MeshRenderer& r) {
   return glm::length((m.boundsMax() - m.boundsMin()) * glm::abs(r.transform().lossyScale())) * 0.5f;
 }
 
-std::vector<StaticBatch> buildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
+std::vector<StaticBatch> buildStaticBatches(const std::vector<MeshRenderer*>& renderers,
+                                            const std::vector<LampReach>& lamps) {
   // Small pieces first: a book hides the back of its case, a table the rug,
   // and a batch is drawn in the order its triangles were added.
   std::vector<std::pair<float, MeshRenderer*>> bySize;
@@ -218,8 +246,8 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<MeshRenderer*>& re
       pieces.clear();
       subdivide(meshVertex(mesh, idx[i], &world, &normalWorld, scale, m.color, axis),
                 meshVertex(mesh, idx[i + 1], &world, &normalWorld, scale, m.color, axis),
-                meshVertex(mesh, idx[i + 2], &world, &normalWorld, scale, m.color, axis), pieces,
-                0);
+                meshVertex(mesh, idx[i + 2], &world, &normalWorld, scale, m.color, axis), lamps,
+                pieces, 0);
       // Each small triangle goes to the cell of its centre, so a long wall
       // is split between the cells it passes through.
       for (std::size_t k = 0; k + 2 < pieces.size(); k += 3) {
@@ -256,6 +284,27 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<MeshRenderer*>& re
     weld(b.vertices, indices);
     b.batch.gpu = uploadMesh(b.vertices, indices);
     out.push_back(std::move(b.batch));
+  }
+  return out;
+}
+
+std::vector<Occluder> buildOccluders(const std::vector<MeshRenderer*>& renderers) {
+  std::vector<Occluder> out;
+  for (const MeshRenderer* r : renderers) {
+    const Material m = r->material();
+    if (m.transparent() || worldSize(*r) <= kLargeSize) continue;
+    Occluder& o = out.emplace_back();
+    o.layer = r->gameObject().layer();
+    o.doubleSided = m.doubleSided;
+    const Mat4& world = r->transform().localToWorld();
+    const Mesh& mesh = *r->mesh();
+    for (const std::uint32_t i : mesh.indices())
+      o.corners.push_back(Vec3(world * Vec4(mesh.positions()[i], 1)));
+    o.boundsMin = o.boundsMax = o.corners.empty() ? Vec3(world[3]) : o.corners.front();
+    for (const Vec3& p : o.corners) {
+      o.boundsMin = glm::min(o.boundsMin, p);
+      o.boundsMax = glm::max(o.boundsMax, p);
+    }
   }
   return out;
 }

@@ -47,6 +47,22 @@ struct StaticBatch {
   GpuMesh gpu;
 };
 
+/// Where a point or spot lamp reaches: the static faces it lights are cut finer.
+struct LampReach {
+  Vec3 centre{0};
+  float range = 0;
+};
+
+/// The faces of a large solid static renderer in world space, which hide
+/// what lies behind them (see OcclusionBuffer).
+struct Occluder {
+  int layer = 0;
+  bool doubleSided = false;
+  Vec3 boundsMin{0};
+  Vec3 boundsMax{0};
+  std::vector<Vec3> corners;  ///< Three per triangle.
+};
+
 GpuMesh uploadMesh(const std::vector<SceneVertex>& vertices,
                    const std::vector<std::uint32_t>& indices);
 /// A mesh in object space for drawing on its own.
@@ -54,7 +70,11 @@ GpuMesh uploadObjectMesh(const Mesh& mesh);
 /// Half the diagonal of a renderer's scaled bounds (m).
 float worldSize(const MeshRenderer& r);
 /// Merges the solid static renderers (see-through ones are left out: they
-/// are sorted per object each frame).
-std::vector<StaticBatch> buildStaticBatches(const std::vector<MeshRenderer*>& renderers);
+/// are sorted per object each frame). Faces are cut into small triangles
+/// near the lamps in `lamps` and left coarse where none reaches.
+std::vector<StaticBatch> buildStaticBatches(const std::vector<MeshRenderer*>& renderers,
+                                            const std::vector<LampReach>& lamps);
+/// The large solid static renderers (walls, floors, ceilings) as occluders.
+std::vector<Occluder> buildOccluders(const std::vector<MeshRenderer*>& renderers);
 
 }  // namespace nl

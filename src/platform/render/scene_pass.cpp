@@ -4,10 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -51,19 +54,24 @@ float maxComponent(const Vec3& v) {
 }  // namespace
 
 bool ScenePass::init(std::string& error) {
-  for (int i = 0; i < kPatterns; ++i) {
-    const auto pattern = static_cast<SurfacePattern>(i);
-    const bool variableGloss = pattern == SurfacePattern::Tiles || pattern == SurfacePattern::Metal;
-    const std::string defines = "#define PATTERN " + std::to_string(i) +
-                                "\n#define VARIABLE_GLOSS " + (variableGloss ? "1" : "0") + "\n";
-    const std::string vertex = defines + shaders::kSceneVertex;
-    const std::string fragment = defines + shaders::kSceneFragment;
-    const std::string name = "scene (" + std::string(surfacePatternName(pattern)) + ")";
-    programs_[static_cast<std::size_t>(i)] =
-        gl::Program::build(name, vertex.c_str(), fragment.c_str(), error);
-    if (!programs_[static_cast<std::size_t>(i)]) return false;
-  }
-  return true;
+  // Only the plain program is built now (it checks the shared source); the
+  // pattern programs are built when first drawn, which keeps the shader
+  // compiler off the way to the main menu's first frame.
+  return buildProgram(0, error);
+}
+
+bool ScenePass::buildProgram(int i, std::string& error) {
+  const auto pattern = static_cast<SurfacePattern>(i);
+  const bool variableGloss = pattern == SurfacePattern::Tiles || pattern == SurfacePattern::Metal;
+  const std::string defines = "#define PATTERN " + std::to_string(i) + "\n#define VARIABLE_GLOSS " +
+                              (variableGloss ? "1" : "0") + "\n";
+  const std::string vertex = defines + shaders::kSceneVertex;
+  const std::string fragment = defines + shaders::kSceneFragment;
+  const std::string name = "scene (" + std::string(surfacePatternName(pattern)) + ")";
+  gl::Program& p = programs_[static_cast<std::size_t>(i)];
+  p = gl::Program::build(name, vertex.c_str(), fragment.c_str(), error);
+  programTried_[static_cast<std::size_t>(i)] = true;
+  return static_cast<bool>(p);
 }
 
 void ScenePass::gather(const Scene* const* scenes, int count, const SceneLook& defaultLook,
@@ -108,8 +116,22 @@ void ScenePass::prepare(const FrameContent& content) {
   for (const MeshRenderer* r : content.staticRenderers)
     scratchSignature_.emplace_back(
         r->serial(), static_cast<std::uint64_t>(r->version()) << 32 | r->transform().version());
+  // The lamps decide where faces are cut fine, so one that moves, comes or
+  // goes merges the geometry again (house lamps stay put; their brightness
+  // is read each frame and does not count).
+  lamps_.clear();
+  for (const Light* l : content.lights) {
+    if (l->lightType() == LightType::Directional) continue;
+    const Vec3 p = l->transform().position();
+    lamps_.push_back({p, l->range});
+    std::uint64_t bits[2] = {};
+    std::memcpy(bits, &p, sizeof p);
+    std::memcpy(reinterpret_cast<char*>(bits) + sizeof p, &l->range, sizeof l->range);
+    scratchSignature_.emplace_back(bits[0], bits[1]);
+  }
   if (scratchSignature_ != staticSignature_) {
-    batches_ = buildStaticBatches(content.staticRenderers);
+    batches_ = buildStaticBatches(content.staticRenderers, lamps_);
+    occluders_ = buildOccluders(content.staticRenderers);
     ++staticRebuilds_;
     std::swap(staticSignature_, scratchSignature_);
   }
@@ -133,8 +155,15 @@ std::uint32_t ScenePass::lightsReaching(const Vec3& lo, const Vec3& hi) const {
 }
 
 gl::Program& ScenePass::useProgram(SurfacePattern pattern, std::uint32_t lights) {
-  const auto i = static_cast<std::size_t>(pattern);
-  gl::Program& p = programs_[i < programs_.size() ? i : 0];
+  auto i = static_cast<std::size_t>(pattern);
+  if (i >= programs_.size()) i = 0;
+  if (!programTried_[i]) {
+    std::string error;
+    if (!buildProgram(static_cast<int>(i), error))
+      log::error("{}; its surfaces are drawn plain", error);
+  }
+  if (!programs_[i]) i = 0;
+  gl::Program& p = programs_[i];
   if (&p != current_) {
     p.use();
     current_ = &p;
@@ -143,6 +172,7 @@ gl::Program& ScenePass::useProgram(SurfacePattern pattern, std::uint32_t lights)
     programView_[i] = viewStamp_;
     p.set("uViewProj", view_.viewProj);
     p.set("uCameraPos", view_.eye);
+    p.set("uGammaPoly", view_.curve);
     // The shaders light in linear light; these arrive as seen on screen.
     const Vec3 ambient(view_.look.ambient), fog(view_.look.fogColor);
     p.set("uAmbient", ambient * ambient);
@@ -177,8 +207,18 @@ void ScenePass::setLook(gl::Program& p, const Material& m, const Vec3& texScale,
   struct Gloss {
     float shine, shininess;
   };
-  static constexpr std::array<Gloss, kPatterns> kGloss{
-      {{0.06f, 24}, {0.12f, 24}, {0.3f, 48}, {0.06f, 24}, {0.02f, 16}, {0.9f, 96}, {0.7f, 64}}};
+  static constexpr std::array<Gloss, kPatterns> kGloss{{{0.06f, 24},
+                                                        {0.12f, 24},
+                                                        {0.3f, 48},
+                                                        {0.06f, 24},
+                                                        {0.02f, 16},
+                                                        {0.9f, 96},
+                                                        {0.7f, 64},
+                                                        {0.04f, 16},
+                                                        {0.08f, 24},
+                                                        {0.02f, 16},
+                                                        {0.03f, 16},
+                                                        {0.0f, 16}}};
   const Gloss g = kGloss[static_cast<std::size_t>(m.pattern) % kGloss.size()];
   p.set("uShine", g.shine);
   p.set("uShininess", g.shininess);
@@ -198,6 +238,13 @@ void ScenePass::drawMesh(const GpuMesh& mesh, bool doubleSided, RenderCounters& 
   if (doubleSided) glEnable(GL_CULL_FACE);
   ++counters.drawCalls;
   counters.triangles += mesh.indexCount / 3;
+  // A software rasteriser bins the whole frame on this thread and only then
+  // lets its workers shade it; handing over the work every few thousand
+  // triangles lets them shade while the rest is binned.
+  if (flushTriangles_ > 0 && (trianglesSinceFlush_ += mesh.indexCount / 3) >= flushTriangles_) {
+    glFlush();
+    trianglesSinceFlush_ = 0;
+  }
 }
 
 void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, int h,
@@ -210,7 +257,8 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
 
   glViewport(0, 0, w, h);
   const Color& cc = camera.clearColor;
-  glClearColor(cc.r, cc.g, cc.b, cc.a);
+  const float e = 1.0f / brightness_;
+  glClearColor(std::pow(cc.r, e), std::pow(cc.g, e), std::pow(cc.b, e), cc.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -225,6 +273,7 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
   current_ = nullptr;
   view_.viewProj = viewProj;
   view_.eye = eye;
+  view_.curve = curve_;
   view_.look = content.look;
   if (!camera.fog) view_.look.fog = false;
 
@@ -268,7 +317,10 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
   }
   counters.lights = std::max(counters.lights, lightCount);
 
+  drawOccluders(camera, viewProj, aspect, planes, eye);
   std::vector<SeeThrough> seeThrough;
+  viewer_ = &camera.transform();
+  held_.clear();
   drawOpaque(content, mask, planes, eye, seeThrough, counters);
   glDepthMask(GL_FALSE);
 
@@ -287,6 +339,20 @@ void ScenePass::draw(const FrameContent& content, const Camera& camera, int w, i
     glDisable(GL_BLEND);
   }
   glDepthMask(GL_TRUE);
+  // What the viewer holds (objects below the camera) is drawn last over a
+  // fresh depth buffer, so a carried object never sinks into a wall it is
+  // pushed against.
+  if (!held_.empty()) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (const SeeThrough& it : held_) {
+      if (it.look.transparent()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      }
+      drawOne(*it.renderer, it.look, counters);
+      glDisable(GL_BLEND);
+    }
+  }
   glBindVertexArray(0);
 }
 
@@ -294,7 +360,31 @@ bool ScenePass::visible(const MeshRenderer& r, const Frustum& planes) const {
   const Mesh& mesh = *r.mesh();
   const Transform& t = r.transform();
   const Vec3 center = t.transformPoint((mesh.boundsMin() + mesh.boundsMax()) * 0.5f);
-  return sphereVisible(planes, center, mesh.boundingRadius() * maxComponent(t.lossyScale()));
+  const float radius = mesh.boundingRadius() * maxComponent(t.lossyScale());
+  return sphereVisible(planes, center, radius) &&
+         occlusion_.boxVisible(center - Vec3(radius), center + Vec3(radius));
+}
+
+void ScenePass::drawOccluders(const Camera& camera, const Mat4& viewProj, float aspect,
+                              const Frustum& planes, const Vec3& eye) {
+  // A parallel view (the map) looks down on everything; it gains nothing.
+  if (camera.orthographic || occluders_.empty()) {
+    occlusion_.disable();
+    return;
+  }
+  occlusion_.begin(viewProj, aspect);
+  const LayerMask mask = camera.cullingMask;
+  for (const Occluder& o : occluders_) {
+    if (!mask.contains(o.layer) || !boxVisible(planes, o.boundsMin, o.boundsMax)) continue;
+    for (std::size_t i = 0; i + 2 < o.corners.size(); i += 3) {
+      const Vec3& a = o.corners[i];
+      const Vec3& b = o.corners[i + 1];
+      const Vec3& c = o.corners[i + 2];
+      // A culled back face hides nothing.
+      if (!o.doubleSided && glm::dot(glm::cross(b - a, c - a), eye - a) <= 0) continue;
+      occlusion_.addTriangle(a, b, c);
+    }
+  }
 }
 
 void ScenePass::drawOne(const MeshRenderer& r, const Material& m, RenderCounters& counters) {
@@ -314,6 +404,10 @@ void ScenePass::drawOpaque(const FrameContent& content, LayerMask mask, const Fr
   solids_.clear();
   for (const StaticBatch& b : batches_) {
     if (!mask.contains(b.layer) || !boxVisible(planes, b.boundsMin, b.boundsMax)) continue;
+    if (!occlusion_.boxVisible(b.boundsMin, b.boundsMax)) {
+      ++counters.occluded;
+      continue;
+    }
     const Vec3 nearest = glm::clamp(eye, b.boundsMin, b.boundsMax);
     solids_.push_back({&b, nullptr, b.look, b.large, glm::length(nearest - eye)});
   }
@@ -321,6 +415,10 @@ void ScenePass::drawOpaque(const FrameContent& content, LayerMask mask, const Fr
     if (!mask.contains(r->gameObject().layer()) || !visible(*r, planes)) continue;
     const Material m = r->material();
     const float distance = glm::length(r->transform().position() - eye);
+    if (r->transform().isChildOf(*viewer_)) {
+      held_.push_back({r, m, distance});
+      continue;
+    }
     if (m.transparent()) {
       seeThrough.push_back({r, m, distance});
       continue;
@@ -329,8 +427,12 @@ void ScenePass::drawOpaque(const FrameContent& content, LayerMask mask, const Fr
     solids_.push_back({nullptr, r, m, size > kLargeSize, std::max(0.0f, distance - size)});
   }
   // Stable, so draws at the same distance keep the order they were made in.
-  std::stable_sort(solids_.begin(), solids_.end(), [](const Solid& a, const Solid& b) {
-    return a.large != b.large ? b.large : a.distance < b.distance;
+  // The sky lies behind everything: last, so only the pixels it shows are shaded.
+  auto rank = [](const Solid& s) {
+    return s.look.pattern == SurfacePattern::Sky ? 2 : s.large ? 1 : 0;
+  };
+  std::stable_sort(solids_.begin(), solids_.end(), [&](const Solid& a, const Solid& b) {
+    return rank(a) != rank(b) ? rank(a) < rank(b) : a.distance < b.distance;
   });
   for (const Solid& s : solids_) {
     if (s.batch) {

@@ -14,8 +14,11 @@ extern const char* const kSceneFragment;
 /// A texture stretched over the whole target (three vertices, no attributes).
 extern const char* const kUpscaleVertex;
 extern const char* const kUpscaleFragment;
+/// kUpscaleFragment with the vignette.
+extern const char* const kVignetteFragment;
 extern const char* const kUiVertex;
-/// The UI pass puts "#define UI_MODE n" (0 shape, 1 glyph, 2 image) and
+/// The UI pass puts "#define UI_MODE n" (0 shape, 1 glyph, 2 image, 3 flat colour,
+/// 4 plain image) and
 /// "#define UI_RADIAL 0 or 1" before it.
 extern const char* const kUiFragment;
 

@@ -47,7 +47,9 @@ std::optional<std::size_t> UiDrawList::lastOpaqueCover(float w, float h) const {
             (b->borderWidth <= 0 || b->borderColor.a >= 1) && covers(b->rect, w, h))
           found = i;
       } else if (const auto* im = std::get_if<UiImage>(&c)) {
-        if (!im->texture && im->color.a >= 1 && im->cornerRadius <= 0 &&
+        // A render texture counts as opaque: the camera that fills it clears
+        // it with its (opaque) clear colour first.
+        if (im->color.a >= 1 && im->cornerRadius <= 0 &&
             (im->fill == UiFillMethod::None || im->fillAmount >= 1) && covers(im->rect, w, h))
           found = i;
       }

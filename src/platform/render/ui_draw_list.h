@@ -98,7 +98,9 @@ class UiDrawList {
   const std::vector<UiCommand>& commands() const { return commands_; }
   /// Index of the last command that hides everything drawn before it (and the
   /// 3D view): an opaque, square-cornered, unclipped box or plain image over
-  /// the whole w x h area. Drawing may start there. None when nothing covers.
+  /// the whole w x h area (a render texture counts as opaque: its camera
+  /// clears it with an opaque colour). Drawing may start there. None when
+  /// nothing covers.
   std::optional<std::size_t> lastOpaqueCover(float w, float h) const;
   bool empty() const { return commands_.empty(); }
 

@@ -12,8 +12,8 @@ namespace nl {
 
 bool UiPass::init(std::string& error) {
   for (std::size_t i = 0; i < programs_.size(); ++i) {
-    const std::size_t mode = i == kFlatProgram ? 3 : i % 3;
-    const std::size_t radial = i == kFlatProgram ? 0 : i / 3;
+    const std::size_t mode = i == kFlatProgram ? 3 : i >= kPlainImageProgram ? 4 : i % 3;
+    const std::size_t radial = i >= kFlatProgram ? 0 : i / 3;
     const std::string fragment = "#define UI_MODE " + std::to_string(mode) +
                                  "\n#define UI_RADIAL " + std::to_string(radial) + "\n" +
                                  shaders::kUiFragment;
@@ -94,9 +94,10 @@ void UiPass::addQuad(const Quad& q) {
   };
   const Vertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
-  const int program = q.mode == 3
-                          ? static_cast<int>(kFlatProgram)
-                          : q.mode + (q.fill == static_cast<int>(UiFillMethod::Radial) ? 3 : 0);
+  int program = q.mode + (q.fill == static_cast<int>(UiFillMethod::Radial) ? 3 : 0);
+  if (q.mode == 3) program = static_cast<int>(kFlatProgram);
+  if (q.mode == 4)
+    program = static_cast<int>(q.color.a >= 1 ? kOpaqueImageProgram : kPlainImageProgram);
   if (runs_.empty() || runs_.back().program != program) runs_.push_back({program, 0});
   runs_.back().vertices += 6;
 }
@@ -136,7 +137,12 @@ void UiPass::flush() {
   GLint first = 0;
   for (const Run& r : runs_) {
     programs_[static_cast<std::size_t>(r.program)].use();
+    // A render texture is a camera's picture, opaque where the camera drew:
+    // at full alpha it replaces what is below without the cost of blending.
+    const bool opaque = r.program == static_cast<int>(kOpaqueImageProgram);
+    if (opaque) glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, first, r.vertices);
+    if (opaque) glEnable(GL_BLEND);
     first += r.vertices;
     ++drawCalls_;
   }
@@ -223,7 +229,12 @@ void UiPass::draw(const UiDrawList& list, int w, int h, FontAtlas& atlas,
           flushAll();
           image_ = tex;
         }
-        q.mode = 2;
+        // A plain picture (a menu's backdrop over the whole window) needs no
+        // distance field: on a software rasteriser that is most of its cost.
+        q.mode =
+            q.radius <= 0 && i->fill == UiFillMethod::None && isFlat(UiBox{i->rect, i->color, 0})
+                ? 4
+                : 2;
         // Render targets are stored bottom row first.
         q.v0 = 1;
         q.v1 = 0;

@@ -63,10 +63,13 @@ class UiPass {
     GLsizei vertices;
   };
 
-  /// Shape, glyph and image programs, then the same three with the radial fill.
-  /// Shape, glyph, image; the same with a radial fill; a flat colour.
-  std::array<gl::Program, 7> programs_;
+  /// Shape, glyph, image; the same with a radial fill; a flat colour; a plain
+  /// image (square, on whole pixels, no fill); the same drawn opaque, without
+  /// blending (a camera's picture at full alpha).
+  std::array<gl::Program, 9> programs_;
   static constexpr std::size_t kFlatProgram = 6;
+  static constexpr std::size_t kPlainImageProgram = 7;
+  static constexpr std::size_t kOpaqueImageProgram = 8;
   std::vector<Run> runs_;
   gl::VertexArray vao_;
   gl::Buffer vbo_;

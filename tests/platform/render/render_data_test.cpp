@@ -1,5 +1,5 @@
 // The parts of rendering that need no GL: meshes, names, timings, text
-// decoding and camera geometry.
+// decoding, camera geometry and the occlusion buffer.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/frame_stats.h"
 #include "platform/render/mesh.h"
+#include "platform/render/occlusion_buffer.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/ui_pass.h"
 
@@ -151,7 +152,14 @@ TEST(UiCoverTest, OnlyAnOpaqueSquareUnclippedFullWindowLayerCovers) {
   faded.fill = UiFillMethod::Horizontal;
   faded.fillAmount = 0.5f;
   UiBox bordered{full, Color(0, 0, 0, 1), 0, 2, Color(1, 1, 1, 0.5f)};
+  UiImage picture;  // a camera's picture (a menu's backdrop): opaque once drawn
+  picture.rect = full;
+  picture.texture = std::make_shared<RenderTexture>(64, 36);
+  UiImage dimmedPicture = picture;
+  dimmedPicture.color = Color(1, 1, 1, 0.8f);
   const Case cases[] = {
+      {"camera picture", picture, true},
+      {"see-through camera picture", dimmedPicture, false},
       {"opaque box", UiBox{full, Color(0.1f, 0.1f, 0.1f, 1)}, true},
       {"opaque image beyond the edges", plain, true},
       {"see-through", UiBox{full, Color(0, 0, 0, 0.92f)}, false},
@@ -175,6 +183,62 @@ TEST(UiCoverTest, OnlyAnOpaqueSquareUnclippedFullWindowLayerCovers) {
   clipped.box(full, Color(0, 0, 0, 1));
   clipped.popClip();
   EXPECT_FALSE(clipped.lastOpaqueCover(1280, 720)) << "a clipped layer shows only part";
+}
+
+// An eye at the origin looking along +Z; rectangles as two triangles.
+class OcclusionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    buffer.begin(glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.05f, 60.0f),
+                 16.0f / 9.0f);
+  }
+  void addRect(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
+    buffer.addTriangle(a, b, c);
+    buffer.addTriangle(a, c, d);
+  }
+  // A wall across the view at z = 5 with a doorway from x -0.5 to 0.5.
+  void addWallWithDoorway() {
+    addRect({-20, -20, 5}, {-20, 20, 5}, {-0.5f, 20, 5}, {-0.5f, -20, 5});
+    addRect({0.5f, -20, 5}, {0.5f, 20, 5}, {20, 20, 5}, {20, -20, 5});
+  }
+  OcclusionBuffer buffer;
+};
+
+TEST_F(OcclusionTest, HidesOnlyWhatIsWhollyBehindAFace) {
+  addWallWithDoorway();
+  struct Case {
+    const char* what;
+    Vec3 lo, hi;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"behind the wall", {3, 0, 8}, {4, 1, 9}, false},
+      {"far behind, low", {-10, -3, 30}, {-6, -2, 31}, false},
+      {"through the doorway", {-0.2f, 0, 8}, {0.2f, 1, 9}, true},
+      {"half behind the doorway's edge", {0.3f, 0, 8}, {0.9f, 1, 9}, true},
+      {"in front of the wall", {3, 0, 2}, {4, 1, 3}, true},
+      {"through the wall's plane", {3, 0, 4.5f}, {4, 1, 5.5f}, true},
+      {"lying on the wall", {3, 0, 5}, {4, 1, 5}, true},
+      {"round the eye", {-1, -1, -1}, {1, 1, 1}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(buffer.boxVisible(c.lo, c.hi), c.visible) << c.what;
+}
+
+TEST_F(OcclusionTest, AFaceReachingBehindTheEyeStillHides) {
+  // A side wall at x = 1 from behind the eye to far ahead.
+  addRect({1, -20, -5}, {1, 20, -5}, {1, 20, 20}, {1, -20, 20});
+  EXPECT_FALSE(buffer.boxVisible({3, 0, 6}, {4, 1, 7}));
+  EXPECT_TRUE(buffer.boxVisible({-4, 0, 6}, {-3, 1, 7}));
+  EXPECT_GT(buffer.coveredCells(), 0);
+}
+
+TEST_F(OcclusionTest, NothingIsHiddenWhenDisabledOrEmpty) {
+  EXPECT_TRUE(buffer.boxVisible({3, 0, 8}, {4, 1, 9}));
+  addWallWithDoorway();
+  buffer.disable();
+  buffer.addTriangle({-20, -20, 5}, {-20, 20, 5}, {20, 20, 5});
+  EXPECT_TRUE(buffer.boxVisible({3, 0, 8}, {4, 1, 9}));
+  EXPECT_EQ(buffer.coveredCells(), 0);
 }
 
 TEST(Utf8Test, DecodesEveryScriptAndReplacesBadBytes) {

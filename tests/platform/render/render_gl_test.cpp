@@ -200,6 +200,105 @@ TEST_F(RenderGlTest, ShownCameraTakesOverAndMinimapShowsItsTexture) {
   EXPECT_EQ(shot("cameras_back").at(kW / 2, kH / 2), Vec3(255, 0, 0));
 }
 
+// The player's brightness is a gamma over the 3D view alone: a grey 0.25
+// background comes out as 0.25^(1/b), a lit surface through the same curve,
+// while a UI panel of the same grey keeps its value; the chase vignette
+// colours the corners and leaves the centre.
+TEST_F(RenderGlTest, BrightnessAndVignetteGradeTheViewButNotTheUi) {
+  camera("Player", 0, {0.25f, 0.25f, 0.25f, 1});
+  // A self-lit grey surface on the left of the view, finished by the scene's
+  // shaders (the background is the camera's clear colour).
+  GameObject& panel = scene_->createObject("Panel");
+  panel.transform().setPosition({-1.5f, 0, 2});
+  panel.transform().setLocalScale({2, 3, 0.1f});
+  auto& look = panel.addComponent<MeshRenderer>();
+  look.color = {0, 0, 0, 1};
+  look.emissive = {0.3f, 0.3f, 0.3f};
+  float surfaceAsDrawn = -1;
+  UiDrawList ui;
+  ui.box({{kW - 60.0f, kH - 60.0f, 40, 40}, {0.25f, 0.25f, 0.25f, 1}, 0, 0, {}});
+  struct Case {
+    float brightness;
+    float vignette;
+    int centre;  ///< Expected grey at the centre (0..255).
+  } const cases[] = {{1, 0, 64}, {2, 0, 128}, {0.5f, 0, 16}, {1.3f, 0, 88}, {1, 1, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "brightness " << c.brightness << ", vignette " << c.vignette);
+    renderer_->setBrightness(c.brightness);
+    renderer_->setVignette({0.8f, 0, 0, 1}, c.vignette);
+    frame(&ui);
+    const Image img = shot("grade");
+    const Vec3 centre = img.at(kW / 2, kH / 2);
+    EXPECT_NEAR(centre.g, c.centre, 2);
+    EXPECT_NEAR(centre.r, c.centre, 2) << "the vignette leaves the centre alone";
+    EXPECT_NEAR(img.at(kW - 40, kH - 40).g, 64, 1) << "the UI is not graded";
+    const float surface = img.at(kW / 8, kH / 2).g;
+    if (surfaceAsDrawn < 0) surfaceAsDrawn = surface;  // the first case is brightness 1
+    if (c.vignette == 0) {  // the vignette reaches in this far
+      EXPECT_NEAR(surface, 255 * std::pow(surfaceAsDrawn / 255, 1 / c.brightness), 3)
+          << "the surface's shade through the same curve";
+    }
+    const Vec3 corner = img.at(kW - 3, 2);  // top right: the clear colour
+    if (c.vignette > 0) {
+      EXPECT_GT(corner.r, 150) << "red at the corner";
+      EXPECT_LT(corner.g, 20);
+    } else {
+      EXPECT_NEAR(corner.g, c.centre, 2) << "no vignette: the corner as the centre";
+    }
+  }
+  renderer_->setBrightness(1);
+  renderer_->setVignette({0, 0, 0, 1}, 0);
+}
+
+// What hangs below the camera (the carried object) is drawn over the house:
+// a box held in front of the eye shows through a wall nearer than itself,
+// while the same box standing loose there is hidden by that wall.
+TEST_F(RenderGlTest, HeldObjectIsDrawnOverTheWallItIsIn) {
+  scene_->createObject("Settings").addComponent<RenderSettings>().ambientColor = {1, 1, 1, 1};
+  Camera& eye = camera("Player", 0, {0, 0, 0, 1});
+  const auto cube = [&](const char* name, Transform* parent, Vec3 at, Vec3 size, Vec3 glow) {
+    GameObject& o = scene_->createObject(name, parent);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalScale(size);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.color = {0, 0, 0, 1};
+    r.emissive = glow;
+    return &o;
+  };
+  cube("Wall", nullptr, {0, 0, 0.3f}, {4, 4, 0.05f}, {1, 0, 0});
+  GameObject* held = cube("Held", &eye.transform(), {0, 0, 0.6f}, {0.2f, 0.2f, 0.2f}, {0, 1, 0});
+  frame();
+  Vec3 c = shot("held").at(kW / 2, kH / 2);
+  EXPECT_GT(c.g, 100) << "the held box shows";
+  EXPECT_LT(c.r, 30);
+  held->transform().setParent(nullptr, true);
+  frame();
+  c = shot("loose").at(kW / 2, kH / 2);
+  EXPECT_GT(c.r, 100) << "a loose box behind the wall is hidden";
+  EXPECT_LT(c.g, 30);
+}
+
+// A camera that draws once into its texture keeps that picture: later
+// frames leave the texture as it was, whatever the scene does meanwhile.
+TEST_F(RenderGlTest, DrawOnceCameraKeepsItsFirstPicture) {
+  Camera& still = camera("Backdrop", 0, {0, 0, 1, 1});
+  auto texture = std::make_shared<RenderTexture>(32, 32);
+  still.targetTexture = texture;
+  still.drawOnce = true;
+  UiDrawList ui;
+  UiImage image;
+  image.rect = {0, 0, static_cast<float>(kW), static_cast<float>(kH)};
+  image.texture = texture;
+  ui.image(image);
+  frame(&ui);
+  EXPECT_EQ(shot("once").at(kW / 2, kH / 2), Vec3(0, 0, 255));
+  EXPECT_TRUE(still.hasDrawn());
+  still.clearColor = {1, 0, 0, 1};
+  frame(&ui);
+  EXPECT_EQ(shot("once_kept").at(kW / 2, kH / 2), Vec3(0, 0, 255)) << "not drawn again";
+}
+
 // A map camera high above a foggy house: with the scene's fog its marks
 // fade to the fog colour; with fog off they show in their own colour.
 TEST_F(RenderGlTest, MapCameraWithoutFogShowsMarksFarBelow) {
