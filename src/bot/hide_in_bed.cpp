@@ -27,7 +27,9 @@ constexpr float kLeastHidden = 3.0f;
 constexpr float kRunSpeed = 6.5f;  // the player's, stamina running low on the way
 constexpr float kChaseSpeed = 5.0f;
 constexpr float kCatchReach = 3.2f;
-constexpr float kLeaveNear = 5.0f;  // an enemy heard nearer than this is waited out
+constexpr float kLeaveNear = 5.0f;      // an enemy heard nearer than this is waited out
+constexpr float kStoodClose = 5.5f;     // its steps stopped this near: it stands there
+constexpr float kLongestStand = 14.0f;  // a patrol pause and a freeze check at most (s)
 
 /// The way comes within `within` of `p` on the ground, after its first metre.
 bool passesNear(const RoutePath& path, const Vec3& p, float within) {
@@ -106,9 +108,15 @@ void HideInBed::tick(BotContext& c) {
     // Out once the chase is over and the enemy has gone, or is heard only
     // behind a wall and not close.
     const EnemyNotice& e = c.senses.enemy();
-    const bool away = now - e.noticedAt > kQuietSeconds ||
-                      (glm::distance(e.position, c.senses.feet()) > kLeaveNear &&
-                       !c.senses.inSightFrom(e.position, c.senses.position()));
+    // Under the blanket there is no map: only its steps tell. Steps that
+    // fell silent close by are an enemy standing at a patrol point, not one
+    // that has gone; it walks on within seconds and is heard again.
+    const float lastAway = glm::distance(e.position, c.senses.feet());
+    const bool stoodClose = lastAway < kStoodClose && now - e.noticedAt < kLongestStand;
+    const bool away =
+        !stoodClose &&
+        (now - e.noticedAt > kQuietSeconds ||
+         (lastAway > kLeaveNear && !c.senses.inSightFrom(e.position, c.senses.position())));
     const bool quiet = !c.senses.chased() && away;
     if (quiet && now - hiddenAt_ > kLeastHidden && c.senses.buttonShown("UnHideButton"))
       c.pad.tap("east");

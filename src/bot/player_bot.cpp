@@ -18,6 +18,8 @@ constexpr float kWaitCheckSeconds = 0.15f;
 // Stopping for something to throw costs time in the open: only once the
 // level has been under way a while and the enemy is neither heard nor seen.
 constexpr float kQuietForPickUp = 10.0f;
+// Only what lies right by the way: a detour in the open costs more than a throw saves.
+constexpr float kThrowableReach = 1.0f;
 constexpr float kBedAtHand = 12.0f;  // a bed this near is where to wait
 constexpr float kLeastDizzy = 2.5f;  // a stun lasts 2.8 s at least
 constexpr float kLeastWait = 1.0f;   // a wait lasts this long at least
@@ -35,6 +37,7 @@ std::string PlayerBot::start(const Navigation& navigation) {
   player_ = p ? p->getComponent<FirstPersonController>() : nullptr;
   if (!player_) return "autoplay: scene '" + scene_.name() + "' has no player to play";
   senses_.attach(scene_, *player_);
+  model_.attach(scene_);
   return routes_.build(scene_, navigation);
 }
 
@@ -149,7 +152,7 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
     }
     if (now - throwableAt_ > kGoalSeconds) {
       throwableAt_ = now;
-      const BotGoal g = tasks_.throwable(c);
+      const BotGoal g = tasks_.throwable(c, kThrowableReach);
       throwable_ = g.object.get() == givenUp_.get() ? BotGoal{} : g;
     }
     if (throwable_.kind == BotGoal::Kind::PickUp && throwable_.object.get()) {
@@ -178,7 +181,8 @@ void PlayerBot::tick(float dt) {
   senses_.sense(time ? static_cast<float>(time->time()) : 0);
   if (startedAt_ < -1e8f) startedAt_ = senses_.now();
   pad_.beginFrame();
-  BotContext c{scene_, senses_, pad_, routes_, steer_, tasks_, stats_, dt};
+  BotContext c{scene_, senses_, pad_, routes_, steer_, tasks_, stats_, model_, dt};
+  model_.update(c);
   const bool chased = senses_.chased();
   if (chased && !wasChased_) ++stats_.chased;
   wasChased_ = chased;

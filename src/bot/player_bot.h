@@ -19,6 +19,7 @@
 #include "bot/bot_senses.h"
 #include "bot/bot_steering.h"
 #include "bot/bot_tasks.h"
+#include "bot/enemy_model.h"
 #include "bot/route_planner.h"
 #include "bot/safety_behaviours.h"
 #include "bot/task_behaviours.h"
@@ -64,6 +65,7 @@ class PlayerBot {
   BotSteering steer_;
   BotTasks tasks_;
   BotStats stats_;
+  EnemyModel model_;
 
   CollectItem collect_;
   UnlockLock unlock_;
