@@ -11,6 +11,7 @@
 #include "bot/bot_senses.h"
 #include "bot/bot_steering.h"
 #include "bot/bot_tasks.h"
+#include "bot/enemy_model.h"
 #include "bot/route_planner.h"
 #include "bot/safety_behaviours.h"
 #include "platform/core/game_object.h"
@@ -48,9 +49,30 @@ bool passesNear(const RoutePath& path, const Vec3& p, float within) {
   return false;
 }
 
+/// Where the patrol model puts the enemy while the player runs the way, it
+/// would have a clear line to the player somewhere on it.
+bool seenOnTheWay(BotContext& c, const RoutePath& path) {
+  if (!c.model.known()) return false;
+  const float now = c.senses.now();
+  const Vec3 up(0, c.senses.centreHeight(), 0);
+  float along = 0;
+  for (std::size_t i = 1; i < path.points.size(); ++i) {
+    const Vec3& a = path.points[i - 1];
+    const Vec3& b = path.points[i];
+    const float len = glm::distance(a, b);
+    for (float s = 0; s < len; s += 1.0f) {
+      const Vec3 at = glm::mix(a, b, len > 1e-4f ? s / len : 0.0f) + up;
+      if (c.senses.inSightFrom(c.model.expected(now, (along + s) / kRunSpeed), at)) return true;
+    }
+    along += len;
+  }
+  return c.senses.inSightFrom(c.model.expected(now, along / kRunSpeed), path.points.back() + up);
+}
+
 }  // namespace
 
-GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, bool standing) {
+GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, bool standing,
+                                  bool unseen) {
   GameObject* best = nullptr;
   float bestLength = maxLength;
   const EnemyNotice& e = c.senses.enemy();
@@ -80,6 +102,7 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, b
             theirs = p->length();
         if (path->length() / kRunSpeed > (theirs - kCatchReach) / kChaseSpeed) continue;
       }
+      if (unseen && seenOnTheWay(c, *path)) continue;
       bestLength = path->length();
       best = o.get();
       if (stand) *stand = *g;
@@ -91,7 +114,8 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, b
 void HideInBed::enter(BotContext& c) {
   finished_ = false;
   wasHidden_ = c.senses.player().m_IsHidden;
-  if (!wasHidden_) bed_ = nearestBed(c, std::numeric_limits<float>::max(), &stand_, standing_);
+  if (!wasHidden_)
+    bed_ = nearestBed(c, std::numeric_limits<float>::max(), &stand_, standing_, unseen_);
 }
 
 void HideInBed::tick(BotContext& c) {

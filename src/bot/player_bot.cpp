@@ -101,6 +101,7 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
       }
       if (bedNear_) {
         hide_.setEnemyStanding(reeling);
+        hide_.setUnseen(false);
         return &hide_;
       }
     }
@@ -127,10 +128,11 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   if (waitWanted_ && now > hideCooldownUntil_) {
     if (now - bedAtHandCheckedAt_ > kGoalSeconds) {
       bedAtHandCheckedAt_ = now;
-      bedAtHand_ = HideInBed::nearestBed(c, kBedAtHand) != nullptr;
+      bedAtHand_ = HideInBed::nearestBed(c, kBedAtHand, nullptr, false, true) != nullptr;
     }
     if (bedAtHand_) {
       hide_.setEnemyStanding(false);
+      hide_.setUnseen(true);
       return &hide_;
     }
   }

@@ -41,11 +41,14 @@ class HideInBed : public BotBehaviour {
   /// A bed whose way passes close to where the enemy was just noticed is none.
   /// `stand` is set to the floor point in its zone to walk to. With
   /// `standing`, the enemy is known to stand where it was noticed (a stun):
-  /// no race with it.
+  /// no race with it. With `unseen`, a bed whose way runs through the line
+  /// of where the enemy is likely to be meanwhile is none.
   static GameObject* nearestBed(BotContext& c, float maxLength, Vec3* stand = nullptr,
-                                bool standing = false);
+                                bool standing = false, bool unseen = false);
   /// The enemy is known to stand still for now (see nearestBed).
   void setEnemyStanding(bool standing) { standing_ = standing; }
+  /// The way to the bed must keep out of the enemy's likely line (see nearestBed).
+  void setUnseen(bool unseen) { unseen_ = unseen; }
   void enter(BotContext& c) override;
   void tick(BotContext& c) override;
   /// Left the bed (or gave up on it) since entering.
@@ -57,6 +60,7 @@ class HideInBed : public BotBehaviour {
   Ref<GameObject> bed_;
   Vec3 stand_{0};
   bool standing_ = false;
+  bool unseen_ = false;
   bool wasHidden_ = false;
   float hiddenAt_ = 0;
   bool finished_ = false;
