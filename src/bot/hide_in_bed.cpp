@@ -30,7 +30,7 @@ constexpr float kChaseSpeed = 5.0f;
 constexpr float kCatchReach = 3.2f;
 constexpr float kLeaveNear = 5.0f;      // an enemy heard nearer than this is waited out
 constexpr float kStoodClose = 5.5f;     // its steps stopped this near: it stands there
-constexpr float kLongestStand = 14.0f;  // a patrol pause and a freeze check at most (s)
+constexpr float kLongestStand = 60.0f;  // it walks on at last, and its steps say so (s)
 
 /// The way comes within `within` of `p` on the ground, after its first metre.
 bool passesNear(const RoutePath& path, const Vec3& p, float within) {

@@ -25,6 +25,7 @@ constexpr float kLeastDizzy = 2.5f;  // a stun lasts 2.8 s at least
 constexpr float kLeastWait = 1.0f;   // a wait lasts this long at least
 constexpr float kThrowWithin = 9.0f;
 constexpr float kThrowNearest = 4.5f;
+constexpr float kChaseWindow = 13.5f;  // a chase lasts this long after the sighting (s)
 
 }  // namespace
 
@@ -113,6 +114,7 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
     if (p.m_IsHolding && inLine && enemyDistance < kThrowWithin && enemyDistance > kThrowNearest &&
         now - lastThrowAt_ > 1)
       return &throw_;
+    flee_.setWindowLeft(kChaseWindow - (now - chasedAt_));
     return &flee_;
   }
   // Out of the enemy's line while it is near: checked a few times a second.
@@ -186,7 +188,10 @@ void PlayerBot::tick(float dt) {
   BotContext c{scene_, senses_, pad_, routes_, steer_, tasks_, stats_, model_, dt};
   model_.update(c);
   const bool chased = senses_.chased();
-  if (chased && !wasChased_) ++stats_.chased;
+  if (chased && !wasChased_) {
+    ++stats_.chased;
+    chasedAt_ = senses_.now();
+  }
   wasChased_ = chased;
   countStun();
   BotBehaviour* next = choose(c);

@@ -81,6 +81,7 @@ class PlayerBot {
   BotGoal goal_;
   float goalAt_ = -1e9f;
   bool wasChased_ = false;
+  float chasedAt_ = -1e9f;  ///< When the chase music began.
   bool enemyDizzy_ = false;
   float dizzySeenAt_ = -1e9f;
   float startedAt_ = -1e9f;

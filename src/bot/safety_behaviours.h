@@ -21,8 +21,11 @@ class FleeEnemy : public BotBehaviour {
   std::string_view name() const override { return "flee"; }
   void enter(BotContext& c) override;
   void tick(BotContext& c) override;
+  /// Seconds until the chase ends (it lasts a fixed while after the sighting).
+  void setWindowLeft(float seconds) { windowLeft_ = seconds; }
 
  private:
+  float windowLeft_ = 1e9f;
   Vec3 refuge_{0};
   bool hasRefuge_ = false;
   float choseAt_ = -1e9f;
