@@ -105,7 +105,8 @@ void WaitOutOfSight::tick(BotContext& c) {
   const Vec3 feet = c.senses.feet();
   const float away = glm::distance(feet, enemy);
   if (now - checkedAt_ > kCheckSeconds) {
-    exposed_ = exposedAt(c, c.senses.position(), 0);
+    // In its line now, or soon where its walk takes it.
+    exposed_ = exposedAt(c, c.senses.position(), 0) || exposedAt(c, c.senses.position(), 2.0f);
     // In its line: the nearest place a wall hides. Behind a wall but with
     // its steps coming near: back off to a hidden place farther from it, as
     // a patrol that walks round the corner sees the player at once.
@@ -125,7 +126,9 @@ void WaitOutOfSight::tick(BotContext& c) {
           const float from = glm::distance(*g, enemy);
           if (from < away + (exposed_ ? -1.0f : 2.0f)) continue;
           // Out of its line now and as it walks on.
-          if (!exposedAt(c, *g + up, 0) && !exposedAt(c, *g + up, 2.0f)) hidden.push_back(*g);
+          if (!exposedAt(c, *g + up, 0) && !exposedAt(c, *g + up, 2.0f) &&
+              !exposedAt(c, *g + up, 4.0f))
+            hidden.push_back(*g);
         }
       }
       hasCover_ = false;
