@@ -90,6 +90,15 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
     return &throw_;
   if (senses_.chased()) {
     const float enemyDistance = glm::distance(e.position, senses_.feet());
+    // Something in hand: turn round and throw at it when it is in view or
+    // its steps say it is behind in the open, and not so near that it is
+    // upon the player before the throw is off. A stunned enemy leaves the
+    // time to reach any bed.
+    const bool inLine =
+        e.seen || (now - e.noticedAt < 0.5f && senses_.inSightFrom(e.position, senses_.position()));
+    if (p.m_IsHolding && inLine && enemyDistance < kThrowWithin && enemyDistance > kThrowNearest &&
+        now - lastThrowAt_ > 1)
+      return &throw_;
     // Seen reeling: it stands for a few seconds more, any bed will do that
     // does not lead past it.
     const bool reeling = now - dizzySeenAt_ < kLeastDizzy;
@@ -106,14 +115,6 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
         return &hide_;
       }
     }
-    // No bed to win the race to: turn round and throw at it when it is in
-    // view or its steps say it is behind in the open, and not so near that
-    // it is upon the player before the throw is off.
-    const bool inLine =
-        e.seen || (now - e.noticedAt < 0.5f && senses_.inSightFrom(e.position, senses_.position()));
-    if (p.m_IsHolding && inLine && enemyDistance < kThrowWithin && enemyDistance > kThrowNearest &&
-        now - lastThrowAt_ > 1)
-      return &throw_;
     flee_.setWindowLeft(kChaseWindow - (now - chasedAt_));
     return &flee_;
   }
@@ -148,7 +149,7 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   }
   if (now > waitCooldownUntil_ && waitWanted_) return &wait_;
   if (EatFood::wanted(c)) return &eat_;
-  if (!p.m_IsHolding && now - e.heardOrSeenAt > kQuietForPickUp &&
+  if (!p.m_IsHolding && !waitWanted_ && now - e.heardOrSeenAt > kQuietForPickUp &&
       now - startedAt_ > kQuietForPickUp) {
     if (current_ == &pickUp_ && pickUp_.gaveUp(now)) {
       givenUp_ = throwable_.object;

@@ -81,6 +81,9 @@ class WaitOutOfSight : public BotBehaviour {
   /// The enemy, noticed lately, would see the player where it stands or on
   /// the next stretch of the route, or is heard near that stretch.
   static bool wanted(BotContext& c);
+  /// The enemy, where the patrol model puts it `ahead` s from now or a
+  /// second later, would have a clear line to a player's centre at `centre`.
+  static bool exposedAt(BotContext& c, const Vec3& centre, float ahead);
   bool timedOut(float now) const { return now - since_ > kLongest; }
   float since(float now) const { return now - since_; }
 

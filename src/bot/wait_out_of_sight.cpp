@@ -39,15 +39,6 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   return glm::distance(p, a + ab * t);
 }
 
-/// The enemy, where the patrol model puts it `ahead` s from now or a second
-/// later, would have a clear line to a player's centre at `centre`.
-bool exposedAt(BotContext& c, const Vec3& centre, float ahead) {
-  const float now = c.senses.now();
-  for (const float t : {ahead, ahead + 1.0f})
-    if (c.senses.inSightFrom(c.model.expected(now, t), centre)) return true;
-  return false;
-}
-
 float closestApproach(const RoutePath& path, const Vec3& p) {
   float best = 1e9f;
   const Vec2 q(p.x, p.z);
@@ -58,6 +49,13 @@ float closestApproach(const RoutePath& path, const Vec3& p) {
 }
 
 }  // namespace
+
+bool WaitOutOfSight::exposedAt(BotContext& c, const Vec3& centre, float ahead) {
+  const float now = c.senses.now();
+  for (const float t : {ahead, ahead + 1.0f})
+    if (c.senses.inSightFrom(c.model.expected(now, t), centre)) return true;
+  return false;
+}
 
 bool WaitOutOfSight::wanted(BotContext& c) {
   const EnemyModel& m = c.model;
