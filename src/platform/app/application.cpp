@@ -366,7 +366,10 @@ bool Application::runFrame() {
     s_->renderStats.add((wallSeconds() - r0) * 1000.0);
   }
   // A load requested during the frame is carried out by endFrame.
-  if (e.scenes().loadPending()) s_->clock.loadRequested(wallSeconds());
+  if (e.scenes().loadPending()) {
+    s_->clock.loadRequested(wallSeconds());
+    if (s_->renderer) s_->renderer->restartScaleControl();
+  }
   e.endFrame();
   if (const Scene* scene = e.scenes().activeScene()) s_->crash->setScene(scene->name());
   s_->store->tick(wallSeconds());
@@ -377,7 +380,10 @@ bool Application::runFrame() {
       if (std::string err = s_->renderer->saveScreenshot(options_.screenshot); !err.empty())
         std::cerr << "nightlatch: " << err << "\n";
     }
+    const double swapStart = wallSeconds();
     s_->window->swap();
+    // The frame's work without the cap's sleep picks the 3D view's scale.
+    s_->renderer->frameWorked((swapStart - t0) * 1000.0 + s_->window->lastPresentMs());
   }
   if (firstOfScene)
     if (const Scene* scene = e.scenes().activeScene())
@@ -398,6 +404,12 @@ int Application::run() {
       std::cout << "last frame: draws " << c.drawCalls << ", triangles " << c.triangles
                 << ", lights " << c.lights << ", static batches " << c.staticBatches
                 << ", hidden behind walls " << c.occluded << "\n";
+      const Renderer& r = *s_->renderer;
+      char scale[96];
+      std::snprintf(scale, sizeof scale, "3D view scale: %.2f (%s, changed %d times)\n",
+                    static_cast<double>(r.renderScale()),
+                    r.adaptiveScale() ? "by frame time" : "fixed", r.scaleChanges());
+      std::cout << scale;
     }
     printRunClock();
   }
