@@ -1,6 +1,8 @@
 #include "platform/app/application.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "platform/anim/controller_loader.h"
 #include "platform/app/crash_report.h"
 #include "platform/app/data_folder.h"
+#include "platform/app/look_check.h"
 #include "platform/app/platform_components.h"
 #include "platform/app/run_clock.h"
 #include "platform/app/ui_draw_adapter.h"
@@ -83,8 +86,13 @@ struct Application::Services {
   std::unique_ptr<Renderer> renderer;
   UiDrawList uiDraw;
   FrameTimes renderStats;
+  // What the frames drew, summed for the means that --stats prints.
+  std::int64_t drawnFrames = 0;
+  std::int64_t drawnTriangles = 0;
+  std::int64_t drawCalls = 0;
   RunClock clock;
   double lastFrameStart = 0;
+  std::unique_ptr<LookCheck> lookCheck;  ///< The --look-at debug view, when asked for.
 
   ~Services() {
     // Scenes go first, while every service their components use still exists.
@@ -301,6 +309,11 @@ std::optional<int> Application::openWindow() {
   }
   s_->renderer = std::move(r.renderer);
   s_->engine->services().renderer = s_->renderer.get();
+  if (!options_.lookAt.empty()) {
+    s_->lookCheck = std::make_unique<LookCheck>(options_.lookAt, options_.lookDistance);
+    // Its pictures are measured: the view keeps the scale it starts at.
+    s_->renderer->setRenderScale(s_->renderer->renderScale());
+  }
   if (options_.audioFile.empty()) s_->audio->setBackend(createOpenAlBackendOrNull());
   s_->ui->setWindowSize(Vec2(s_->window->width(), s_->window->height()));
   // Touch controls keep a thumb's size on dense phone screens. A display that
@@ -359,11 +372,18 @@ bool Application::runFrame() {
   }
   e.frame(dt);
   s_->http->poll();
+  if (s_->lookCheck)
+    if (Scene* scene = e.scenes().activeScene())
+      s_->lookCheck->update(*scene, *s_->physics, e.time());
   if (s_->window) {
     const double r0 = wallSeconds();
     fillUiDrawList(s_->ui->collectDrawList(), s_->uiDraw);
-    s_->renderer->render(e.scenes(), &s_->uiDraw, s_->window->width(), s_->window->height());
+    s_->renderer->render(e.scenes(), s_->lookCheck ? nullptr : &s_->uiDraw, s_->window->width(),
+                         s_->window->height());
     s_->renderStats.add((wallSeconds() - r0) * 1000.0);
+    ++s_->drawnFrames;
+    s_->drawnTriangles += s_->renderer->counters().triangles;
+    s_->drawCalls += s_->renderer->counters().drawCalls;
   }
   // A load requested during the frame is carried out by endFrame.
   if (e.scenes().loadPending()) {
@@ -374,11 +394,14 @@ bool Application::runFrame() {
   if (const Scene* scene = e.scenes().activeScene()) s_->crash->setScene(scene->name());
   s_->store->tick(wallSeconds());
   stats_.add((wallSeconds() - t0) * 1000.0);
-  const bool last = options_.frames >= 0 && stats_.frames() >= options_.frames;
+  // The picture asked for is the last one drawn, also when the run ends early
+  // (the window closed, an autoplay finished).
+  const bool last = (options_.frames >= 0 && stats_.frames() >= options_.frames) || quitRequested_;
   if (s_->window) {
     if (last && !options_.screenshot.empty()) {
       if (std::string err = s_->renderer->saveScreenshot(options_.screenshot); !err.empty())
         std::cerr << "nightlatch: " << err << "\n";
+      if (s_->lookCheck) saveLookBackground();
     }
     const double swapStart = wallSeconds();
     s_->window->swap();
@@ -410,10 +433,27 @@ int Application::run() {
                     static_cast<double>(r.renderScale()),
                     r.adaptiveScale() ? "by frame time" : "fixed", r.scaleChanges());
       std::cout << scale;
+      const double n = static_cast<double>(std::max<std::int64_t>(1, s_->drawnFrames));
+      std::cout << "drawn per frame: triangles " << std::lround(s_->drawnTriangles / n)
+                << ", draw calls " << std::lround(s_->drawCalls / n) << "\n";
     }
     printRunClock();
+    if (s_->lookCheck) std::cout << s_->lookCheck->summary() << "\n";
   }
   return 0;
+}
+
+void Application::saveLookBackground() {
+  GameObject* target = s_->lookCheck->target();
+  if (!target) return;
+  // The same frame again without the object: what lies behind it.
+  target->setActive(false);
+  s_->renderer->render(s_->engine->scenes(), nullptr, s_->window->width(), s_->window->height());
+  std::filesystem::path path(options_.screenshot);
+  path.replace_extension(".background.png");
+  if (std::string err = s_->renderer->saveScreenshot(path.string()); !err.empty())
+    std::cerr << "nightlatch: " << err << "\n";
+  target->setActive(true);
 }
 
 void Application::printRunClock() const {

@@ -52,6 +52,7 @@ class Application {
   /// Hands the window's events to the input service; picks the mouse mode.
   void pumpEvents();
   void printRunClock() const;
+  void saveLookBackground();
   /// Frames per second the window may draw: --fps, else the stored
   /// "MaxFps", else 60; 0 = uncapped.
   int frameCap() const;

@@ -37,6 +37,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& out) {
   app.add_option("--fps", out.fps, "Frame cap of the window, frames per second (0: none)")
       ->check(CLI::Range(0, 1000) & !CLI::Range(1, 9));
   app.add_flag("--autoplay", out.autoplay, "The player bot plays the level through the controls");
+  app.add_option("--look-at", out.lookAt,
+                 "Debug view of the object with this tag from --look-distance, time stopped, no "
+                 "HUD; --screenshot FILE also writes FILE.background.png without it");
+  app.add_option("--look-distance", out.lookDistance, "Distance of the --look-at view (m)")
+      ->check(CLI::Range(1.0, 40.0));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -39,6 +39,11 @@ struct AppOptions {
   /// the stored "MaxFps", 60 without one. [Limit: 0 or 10..1000]
   std::optional<int> fps;
   bool autoplay = false;  ///< The player bot plays the level (default scene "1").
+  /// Debug view for the look benchmark: a camera `lookDistance` from the
+  /// object with this tag, game time stopped, no HUD; with --screenshot, a
+  /// second picture without the object goes beside the first. Empty = off.
+  std::string lookAt;
+  float lookDistance = 10;  ///< (m). [Limit: 1..40]
   /// Ranges the stored settings are brought into on load (the game's keys).
   std::vector<ValueRule> storeRules;
 };

@@ -78,6 +78,37 @@ std::vector<std::array<int, 4>> mergeRects(const Grid& g, Pred take) {
   return out;
 }
 
+// Cells joined to the plan's edge without crossing a wall, door or window:
+// the outside of the house (a porch floor too), as opposed to a room or a
+// stairwell inside it.
+std::vector<std::vector<bool>> outsideCells(const Grid& g, int cols) {
+  const int rows = static_cast<int>(g.size());
+  auto empty = [&](int r, int c) {
+    if (c >= static_cast<int>(g[r].size())) return true;
+    const CellKind k = g[r][c].kind;
+    return k != CellKind::Wall && k != CellKind::Door && k != CellKind::Window;
+  };
+  std::vector<std::vector<bool>> out(g.size(), std::vector<bool>(cols, false));
+  std::vector<std::pair<int, int>> todo;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if ((r == 0 || c == 0 || r == rows - 1 || c == cols - 1) && empty(r, c)) {
+        out[r][c] = true;
+        todo.emplace_back(r, c);
+      }
+  while (!todo.empty()) {
+    auto [r, c] = todo.back();
+    todo.pop_back();
+    for (auto [dr, dc] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      const int rr = r + dr, cc = c + dc;
+      if (rr < 0 || rr >= rows || cc < 0 || cc >= cols || out[rr][cc] || !empty(rr, cc)) continue;
+      out[rr][cc] = true;
+      todo.emplace_back(rr, cc);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 namespace {
@@ -168,6 +199,92 @@ std::string buildPlan(const std::vector<std::vector<std::string>>& storeys,
     if (s + 1 == grids.size())
       addRects([](const Cell& c) { return c.kind != CellKind::Empty; }, PlanBox::Part::Ceiling,
                wallTop, wallTop + d.slab);
+
+    // Facades: a skin on each face of a wall, door or window cell that looks
+    // onto the outside, runs of plain wall merged. Each skin reaches a skin's
+    // thickness past its run, so outer corners close.
+    {
+      int cols = 0;
+      for (const auto& row : g) cols = std::max(cols, static_cast<int>(row.size()));
+      const auto outside = outsideCells(g, cols);
+      const int rows = static_cast<int>(g.size());
+      auto isOut = [&](int r, int c) {
+        return r < 0 || r >= rows || c < 0 || c >= cols || outside[r][c];
+      };
+      auto kindAt = [&](int r, int c) {
+        return c < static_cast<int>(g[r].size()) ? g[r][c].kind : CellKind::Empty;
+      };
+      const bool top = s + 1 == grids.size();
+      const float low = base - d.slab, high = top ? wallTop + d.slab : wallTop;
+      const float t = d.facade;
+      // side: 0 +z (row above), 1 -z, 2 +x, 3 -x.
+      for (int side = 0; side < 4; ++side) {
+        const int dr = side == 0 ? -1 : side == 1 ? 1 : 0;
+        const int dc = side == 2 ? 1 : side == 3 ? -1 : 0;
+        const bool alongX = side < 2;
+        const int lines = alongX ? rows : cols, cells = alongX ? cols : rows;
+        auto skin = [&](int line, float from, float to, float y0, float y1) {
+          if (y1 <= y0) return;
+          const float mid = (from + to) * 0.5f, len = (to - from + 1) * d.cell + 2 * t;
+          const float fx = alongX ? cellX(mid)
+                                  : cellX(static_cast<float>(line)) +
+                                        static_cast<float>(dc) * (d.cell + t) * 0.5f;
+          const float fz = alongX ? cellZ(static_cast<float>(line)) +
+                                        static_cast<float>(-dr) * (d.cell + t) * 0.5f
+                                  : cellZ(mid);
+          plan.trim.push_back({PlanBox::Part::Facade, Vec3(fx, (y0 + y1) * 0.5f, fz),
+                               alongX ? Vec3(len, y1 - y0, t) : Vec3(t, y1 - y0, len),
+                               Vec3(static_cast<float>(dc), 0, static_cast<float>(-dr))});
+        };
+        for (int line = 0; line < lines; ++line) {
+          int runStart = -1;
+          for (int k = 0; k <= cells; ++k) {
+            const int r = alongX ? line : k, c = alongX ? k : line;
+            const bool inside = k < cells;
+            const CellKind kind = inside ? kindAt(r, c) : CellKind::Empty;
+            const bool exposed = inside && isOut(r + dr, c + dc) && !isOut(r, c);
+            const bool wall = exposed && kind == CellKind::Wall;
+            if (wall && runStart < 0) runStart = k;
+            if (!wall && runStart >= 0) {
+              skin(line, static_cast<float>(runStart), static_cast<float>(k - 1), low, high);
+              runStart = -1;
+            }
+            if (!exposed || wall) continue;
+            const float kk = static_cast<float>(k);
+            if (kind == CellKind::Door) {
+              skin(line, kk, kk, low, base);
+              skin(line, kk, kk, base + d.doorHeight, high);
+            } else if (kind == CellKind::Window) {
+              skin(line, kk, kk, low, base + d.sillHeight);
+              skin(line, kk, kk, base + d.windowTop, high);
+            }
+          }
+        }
+      }
+      // Window frames: jambs, head and sill in the middle of the opening, across it.
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < static_cast<int>(g[r].size()); ++c) {
+          if (g[r][c].kind != CellKind::Window) continue;
+          auto solid = [&](int rr, int cc) {
+            if (rr < 0 || rr >= rows || cc < 0) return false;
+            const CellKind k = kindAt(rr, cc);
+            return k == CellKind::Wall || k == CellKind::Window || k == CellKind::Door;
+          };
+          const bool alongX = solid(r, c - 1) || solid(r, c + 1);
+          const float fw = 0.08f, depth = 0.14f, h = d.windowTop - d.sillHeight;
+          const Vec3 mid(cellX(static_cast<float>(c)), base + (d.sillHeight + d.windowTop) * 0.5f,
+                         cellZ(static_cast<float>(r)));
+          const Vec3 along = alongX ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+          const Vec3 across = alongX ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+          auto frame = [&](Vec3 centre, float lenAlong, float height) {
+            plan.trim.push_back({PlanBox::Part::Frame, centre,
+                                 along * lenAlong + across * depth + Vec3(0, height, 0)});
+          };
+          for (float sgn : {-1.0f, 1.0f}) frame(mid + along * (sgn * (d.cell - fw) * 0.5f), fw, h);
+          frame(mid + Vec3(0, (h - fw) * 0.5f, 0), d.cell, fw);
+          frame(mid - Vec3(0, (h - fw) * 0.5f, 0), d.cell, fw);
+        }
+    }
 
     // Flights: runs of stair cells along their climb direction.
     std::vector<std::vector<bool>> seen(g.size());

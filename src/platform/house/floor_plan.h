@@ -9,6 +9,8 @@
 //   (space) nothing: outside, or the stairwell above a flight
 //
 // The plan becomes boxes (merged into as few as possible) and stair ramps.
+// Walls facing the outside (empty cells reached from the plan's edge, not a
+// stairwell) get a facade skin; windows get frames.
 
 #include <string>
 #include <vector>
@@ -26,10 +28,13 @@ struct Cell {
 
 /// One box of built geometry, in the house's local space.
 struct PlanBox {
-  enum class Part { Floor, Ceiling, Wall, Lintel, Sill };
+  /// Facade: a thin skin on a wall's outside face (no collider). Frame: a
+  /// window's frame, in the middle of the opening (no collider).
+  enum class Part { Floor, Ceiling, Wall, Lintel, Sill, Facade, Frame };
   Part part;
   Vec3 center;
   Vec3 size;
+  Vec3 facing{0};  ///< Facades: the way the outside face looks (unit, on the ground plane).
 };
 
 /// One flight of stairs: a run of stair cells in one direction.
@@ -48,10 +53,12 @@ struct HouseDimensions {
   float sillHeight = 0.9f;    ///< Bottom of a window opening (m).
   float windowTop = 2.1f;     ///< Top of a window opening (m).
   float stepHeight = 0.2f;    ///< Height of one drawn step (m). [Limit: > 0]
+  float facade = 0.04f;       ///< Thickness of the outside skin (m).
 };
 
 struct HousePlan {
-  std::vector<PlanBox> boxes;
+  std::vector<PlanBox> boxes;  ///< Solid parts: floors, ceilings, walls, lintels, sills.
+  std::vector<PlanBox> trim;   ///< Looks only: facades and window frames.
   std::vector<PlanFlight> flights;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/house/house_builder.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -22,6 +24,11 @@ void HouseBuilder::describe(TypeBuilder<HouseBuilder>& b) {
       .field("floorPattern", &HouseBuilder::floorPattern)
       .field("ceilingColor", &HouseBuilder::ceilingColor)
       .field("stairColor", &HouseBuilder::stairColor)
+      .field("outsideColor", &HouseBuilder::outsideColor)
+      .field("outsidePattern", &HouseBuilder::outsidePattern)
+      .field("outsideGlow", &HouseBuilder::outsideGlow)
+      .field("frameColor", &HouseBuilder::frameColor)
+      .field("banisterColor", &HouseBuilder::banisterColor)
       // A plan that cannot be built refuses the scene instead of leaving the level without its
       // house.
       .check([](const HouseBuilder& h) -> std::optional<FieldProblem> {
@@ -84,6 +91,8 @@ void HouseBuilder::build() {
         name = "Sill";
         break;
       case PlanBox::Part::Wall:
+      case PlanBox::Part::Facade:
+      case PlanBox::Part::Frame:
         break;
     }
     GameObject& o = s.createObject(name, &geometry.transform());
@@ -97,6 +106,27 @@ void HouseBuilder::build() {
     r.pattern = pattern;
     r.isStatic = true;
     ++boxCount_;
+  }
+
+  // Facades and frames are looks only: they change no collider and no path.
+  // A facade is one quad on the wall's outside face, which is all that shows.
+  for (const PlanBox& box : plan.trim) {
+    const bool facade = box.part == PlanBox::Part::Facade;
+    GameObject& o = s.createObject(facade ? "Facade" : "WindowFrame", &geometry.transform());
+    o.transform().setLocalPosition(box.center);
+    if (facade) {
+      // The quad is seen from its -z side: turn that side to face out.
+      o.transform().setLocalRotation(lookRotation(-box.facing));
+      o.transform().setLocalScale(Vec3(std::max(box.size.x, box.size.z), box.size.y, 1));
+    } else {
+      o.transform().setLocalScale(box.size);
+    }
+    auto& r = o.addComponent<MeshRenderer>();
+    if (facade) r.shape = "quad";
+    r.color = facade ? outsideColor : frameColor;
+    r.pattern = facade ? outsidePattern : "wood";
+    if (facade) r.emissive = outsideGlow;
+    r.isStatic = true;
   }
 
   for (const PlanFlight& f : plan.flights) {
@@ -125,6 +155,32 @@ void HouseBuilder::build() {
       r.color = stairColor;
       r.pattern = "wood";
       r.isStatic = true;
+    }
+    // A banister on each side: a rail 0.9 m above the pitch on posts at the
+    // foot, the middle and the head. Looks only, so the flight stays as wide
+    // for feet and the navigation mesh.
+    const Vec3 slope = glm::normalize(along);
+    const float inset = 0.06f;
+    for (float sgn : {-1.0f, 1.0f}) {
+      const Vec3 edge = side * sgn * (1.0f - 2.0f * inset / f.width);
+      auto piece = [&](const char* name, Vec3 centre, Quat rot, Vec3 size) {
+        GameObject& o = s.createObject(name, &stairs.transform());
+        o.transform().setLocalPosition(centre);
+        o.transform().setLocalRotation(rot);
+        o.transform().setLocalScale(size);
+        auto& r = o.addComponent<MeshRenderer>();
+        r.color = banisterColor;
+        r.pattern = "wood";
+        r.isStatic = true;
+      };
+      piece("Rail", (f.start + f.end) * 0.5f + edge + Vec3(0, 0.9f, 0), lookRotation(slope),
+            Vec3(0.07f, 0.07f, glm::length(along)));
+      for (float at : {0.0f, 0.5f, 1.0f}) {
+        const float postH = at == 0.0f ? 1.05f : 0.9f;
+        const Vec3 foot = f.start + along * at + edge - dir * (at == 1.0f ? 0.05f : -0.05f);
+        piece("Post", foot + Vec3(0, postH * 0.5f, 0), lookRotation(dir),
+              at == 0.0f ? Vec3(0.1f, postH, 0.1f) : Vec3(0.05f, postH, 0.05f));
+      }
     }
     ++flightCount_;
   }

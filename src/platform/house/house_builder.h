@@ -30,6 +30,13 @@ class HouseBuilder : public Component {
   std::string floorPattern = "wood";
   Color ceilingColor{0.85f, 0.84f, 0.8f, 1};
   Color stairColor{0.45f, 0.3f, 0.2f, 1};
+  /// The outside of the walls: boards or brick, never the rooms' wallpaper.
+  Color outsideColor{0.47f, 0.52f, 0.56f, 1};
+  std::string outsidePattern = "siding";
+  /// Moonlight on the facade, so a house seen from its yard is never pitch black.
+  Vec3 outsideGlow{0.09f, 0.1f, 0.14f};
+  Color frameColor{0.86f, 0.84f, 0.78f, 1};     ///< Window frames.
+  Color banisterColor{0.36f, 0.23f, 0.15f, 1};  ///< Stair rails and posts.
 
   void awake() override;
 

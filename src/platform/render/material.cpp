@@ -7,7 +7,7 @@ namespace nl {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, SurfacePattern>, 7> kPatterns{{
+constexpr std::array<std::pair<std::string_view, SurfacePattern>, kSurfacePatternCount> kPatterns{{
     {"none", SurfacePattern::None},
     {"wood", SurfacePattern::Wood},
     {"tiles", SurfacePattern::Tiles},
@@ -15,6 +15,11 @@ constexpr std::array<std::pair<std::string_view, SurfacePattern>, 7> kPatterns{{
     {"fabric", SurfacePattern::Fabric},
     {"glass", SurfacePattern::Glass},
     {"metal", SurfacePattern::Metal},
+    {"brick", SurfacePattern::Brick},
+    {"siding", SurfacePattern::Siding},
+    {"grass", SurfacePattern::Grass},
+    {"gravel", SurfacePattern::Gravel},
+    {"sky", SurfacePattern::Sky},
 }};
 
 }  // namespace

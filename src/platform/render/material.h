@@ -16,10 +16,17 @@ enum class SurfacePattern {
   Fabric,     ///< Fine weave.
   Glass,      ///< Transparent (the colour's alpha, at most 0.6) with a bright sheen.
   Metal,      ///< Brushed, with a sharp highlight.
+  Brick,      ///< Staggered courses of bricks; the tint is the mortar.
+  Siding,     ///< Overlapping horizontal boards (a house's outside).
+  Grass,      ///< Patchy lawn seen from above.
+  Gravel,     ///< Small stones with gaps between them.
+  Sky,        ///< Night sky with stars (the tint): unlit, beyond the fog, lighter at the horizon.
 };
 
-/// Parses "none", "wood", "tiles", "wallpaper", "fabric", "glass", "metal"
-/// (empty means none); false if unknown.
+inline constexpr int kSurfacePatternCount = 12;
+
+/// Parses "none", "wood", "tiles", "wallpaper", "fabric", "glass", "metal",
+/// "brick", "siding", "grass", "gravel", "sky" (empty means none); false if unknown.
 bool parseSurfacePattern(std::string_view name, SurfacePattern& out);
 std::string_view surfacePatternName(SurfacePattern p);
 

@@ -101,6 +101,45 @@ MeshData buildPrimitive(PrimitiveShape shape) {
     case PrimitiveShape::Plane:
       d.positions = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {-5, 0, -5}, {5, 0, 5}, {5, 0, -5}};
       break;
+    case PrimitiveShape::Bevel: {
+      // Cut edges catch the lamp light, so a piece of furniture reads as
+      // made rather than as a block: 6 faces, 12 edge strips, 8 corners.
+      constexpr float kOut = 0.5f, kIn = 0.4f;
+      // The corner point of signs s pushed out fully along `axis`.
+      auto at = [&](Vec3 s, int axis) {
+        Vec3 p = s * kIn;
+        p[axis] = s[axis] * kOut;
+        return p;
+      };
+      for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+        for (float side : {-1.0f, 1.0f}) {
+          Vec3 a(0), b(0), c(0), e(0);
+          a[axis] = b[axis] = c[axis] = e[axis] = side * kOut;
+          a[u] = -kIn, a[w] = -kIn;
+          b[u] = kIn, b[w] = -kIn;
+          c[u] = kIn, c[w] = kIn;
+          e[u] = -kIn, e[w] = kIn;
+          addOutwardQuad(d, a, b, c, e);
+        }
+        // The edges running along `axis`.
+        for (float su : {-1.0f, 1.0f})
+          for (float sw : {-1.0f, 1.0f}) {
+            Vec3 lo(0), hi(0);
+            lo[axis] = -1, hi[axis] = 1;
+            lo[u] = hi[u] = su;
+            lo[w] = hi[w] = sw;
+            addOutwardQuad(d, at(lo, u), at(hi, u), at(hi, w), at(lo, w));
+          }
+      }
+      for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+          for (float sz : {-1.0f, 1.0f}) {
+            const Vec3 s(sx, sy, sz);
+            addOutwardTriangle(d, at(s, 0), at(s, 1), at(s, 2));
+          }
+      break;
+    }
   }
   return d;
 }
@@ -108,14 +147,16 @@ MeshData buildPrimitive(PrimitiveShape shape) {
 }  // namespace
 
 bool parsePrimitiveShape(std::string_view name, PrimitiveShape& out) {
-  static constexpr std::array<std::pair<std::string_view, PrimitiveShape>, 6> kNames{{
-      {"box", PrimitiveShape::Box},
-      {"sphere", PrimitiveShape::Sphere},
-      {"capsule", PrimitiveShape::Capsule},
-      {"cylinder", PrimitiveShape::Cylinder},
-      {"quad", PrimitiveShape::Quad},
-      {"plane", PrimitiveShape::Plane},
-  }};
+  static constexpr std::array<std::pair<std::string_view, PrimitiveShape>, kPrimitiveShapeCount>
+      kNames{{
+          {"box", PrimitiveShape::Box},
+          {"sphere", PrimitiveShape::Sphere},
+          {"capsule", PrimitiveShape::Capsule},
+          {"cylinder", PrimitiveShape::Cylinder},
+          {"quad", PrimitiveShape::Quad},
+          {"plane", PrimitiveShape::Plane},
+          {"bevel", PrimitiveShape::Bevel},
+      }};
   for (const auto& [n, s] : kNames) {
     if (n == name) {
       out = s;
@@ -201,9 +242,9 @@ Mesh::Result Mesh::create(MeshData data) {
 }
 
 const std::shared_ptr<const Mesh>& Mesh::primitive(PrimitiveShape shape) {
-  static const std::array<std::shared_ptr<const Mesh>, 6> kMeshes = [] {
-    std::array<std::shared_ptr<const Mesh>, 6> out;
-    for (int i = 0; i < 6; ++i)
+  static const std::array<std::shared_ptr<const Mesh>, kPrimitiveShapeCount> kMeshes = [] {
+    std::array<std::shared_ptr<const Mesh>, kPrimitiveShapeCount> out;
+    for (int i = 0; i < kPrimitiveShapeCount; ++i)
       out[static_cast<std::size_t>(i)] =
           create(buildPrimitive(static_cast<PrimitiveShape>(i))).mesh;
     return out;

@@ -36,9 +36,12 @@ enum class PrimitiveShape {
   Cylinder,  ///< 2 m tall along Y, 1 m across.
   Quad,      ///< 1 x 1 m in the XY plane, seen from -Z (facing a default camera).
   Plane,     ///< 10 x 10 m in the XZ plane, seen from above.
+  Bevel,     ///< 1 x 1 x 1 m cube with its edges and corners cut (a tenth of a side).
 };
 
-/// Parses "box", "sphere", "capsule", "cylinder", "quad", "plane"; false if unknown.
+inline constexpr int kPrimitiveShapeCount = 7;
+
+/// Parses "box", "sphere", "capsule", "cylinder", "quad", "plane", "bevel"; false if unknown.
 bool parsePrimitiveShape(std::string_view name, PrimitiveShape& out);
 
 class Mesh : public Asset {

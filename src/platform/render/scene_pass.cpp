@@ -207,8 +207,18 @@ void ScenePass::setLook(gl::Program& p, const Material& m, const Vec3& texScale,
   struct Gloss {
     float shine, shininess;
   };
-  static constexpr std::array<Gloss, kPatterns> kGloss{
-      {{0.06f, 24}, {0.12f, 24}, {0.3f, 48}, {0.06f, 24}, {0.02f, 16}, {0.9f, 96}, {0.7f, 64}}};
+  static constexpr std::array<Gloss, kPatterns> kGloss{{{0.06f, 24},
+                                                        {0.12f, 24},
+                                                        {0.3f, 48},
+                                                        {0.06f, 24},
+                                                        {0.02f, 16},
+                                                        {0.9f, 96},
+                                                        {0.7f, 64},
+                                                        {0.04f, 16},
+                                                        {0.08f, 24},
+                                                        {0.02f, 16},
+                                                        {0.03f, 16},
+                                                        {0.0f, 16}}};
   const Gloss g = kGloss[static_cast<std::size_t>(m.pattern) % kGloss.size()];
   p.set("uShine", g.shine);
   p.set("uShininess", g.shininess);
@@ -417,8 +427,12 @@ void ScenePass::drawOpaque(const FrameContent& content, LayerMask mask, const Fr
     solids_.push_back({nullptr, r, m, size > kLargeSize, std::max(0.0f, distance - size)});
   }
   // Stable, so draws at the same distance keep the order they were made in.
-  std::stable_sort(solids_.begin(), solids_.end(), [](const Solid& a, const Solid& b) {
-    return a.large != b.large ? b.large : a.distance < b.distance;
+  // The sky lies behind everything: last, so only the pixels it shows are shaded.
+  auto rank = [](const Solid& s) {
+    return s.look.pattern == SurfacePattern::Sky ? 2 : s.large ? 1 : 0;
+  };
+  std::stable_sort(solids_.begin(), solids_.end(), [&](const Solid& a, const Solid& b) {
+    return rank(a) != rank(b) ? rank(a) < rank(b) : a.distance < b.distance;
   });
   for (const Solid& s : solids_) {
     if (s.batch) {

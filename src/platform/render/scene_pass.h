@@ -108,7 +108,7 @@ class ScenePass {
   void drawOpaque(const FrameContent& content, LayerMask mask, const Frustum& planes,
                   const Vec3& eye, std::vector<SeeThrough>& seeThrough, RenderCounters& counters);
 
-  static constexpr int kPatterns = 7;
+  static constexpr int kPatterns = kSurfacePatternCount;
   /// Builds the program of pattern i; false (and why) if the driver refuses it.
   bool buildProgram(int i, std::string& error);
   std::array<gl::Program, kPatterns> programs_;

@@ -77,6 +77,13 @@ void main() {
     specular += lc * (x / (uShininess - uShininess * x + x));  // Schlick's pow
   }
   specular *= uShine;
+#if PATTERN == 11
+  // The night sky gives its own light, brighter towards the horizon where
+  // the moonlit haze lies, and is never fogged over.
+  float haze = 1.0 - clamp(-v.y, 0.0, 1.0);
+  diffuse = vec3(1.0 + 2.5 * haze * haze * haze);
+  specular = vec3(0.0);
+#endif
 
   // Colours arrive as seen on screen; light and fog add up in linear light
   // (gamma 2 keeps the conversion to a square). Fog is exponential-squared.
@@ -84,6 +91,9 @@ void main() {
   vec3 baseLinear = base.rgb * base.rgb;
   float f = uFogDensity * dist;
   float clear = exp(-f * f);
+#if PATTERN == 11
+  clear = 1.0;
+#endif
   vec3 lit = (baseLinear * diffuse + uEmissive) * clear + uFogColor * (1.0 - clear);
   float alpha = base.a;
 #if VARIABLE_GLOSS
@@ -188,6 +198,32 @@ float surface(out float gloss) {
   float brush = noise(vec2(uv.x * 4.0, uv.y * 220.0));
   gloss = 0.6 + 0.8 * brush;
   return 0.35 * brush;
+#elif PATTERN == 7  // brick: 0.25 x 0.075 m, every other course set off by half a brick
+  float course = floor(uv.y / 0.075);
+  float along = uv.x / 0.25 + 0.5 * mod(course, 2.0);
+  float mortar = max(lines(uv.y / 0.075, 0.16), lines(along, 0.05));
+  float tone = hash(vec2(floor(along), course));
+  return clamp(0.25 * tone + 0.12 * noise(uv * 40.0) + mortar, 0.0, 1.0);
+#elif PATTERN == 8  // siding: 0.2 m boards, each shading the top of the one below
+  float board = fract(uv.y / 0.2);
+  float lip = 1.0 - smoothstep(0.0, 0.3, board);
+  float tone = hash(vec2(floor(uv.y / 0.2), floor(uv.x / 3.1)));
+  return clamp(0.5 * lip + lines(uv.y / 0.2, 0.04) + 0.12 * tone, 0.0, 1.0);
+#elif PATTERN == 9  // grass: patches of lighter and darker turf, tufts close up
+  float turf = wave(uv.x * 0.8 + 2.0 * wave(uv.y * 0.6));
+  float fade = clamp(1.0 - fwidth(uv.x) * 25.0, 0.0, 1.0);
+  float tufts = hash(floor(uv * 20.0));
+  return clamp(0.55 * turf + 0.35 * mix(0.5, tufts, fade), 0.0, 1.0);
+#elif PATTERN == 10  // gravel: 5 cm stones of mixed shades with dark gaps
+  vec2 q = uv / 0.05;
+  vec2 off = fract(q) - 0.5;
+  float stone = hash(floor(q));
+  float gap = smoothstep(0.32, 0.5, max(abs(off.x), abs(off.y)));
+  float fade = clamp(1.0 - fwidth(q.x) * 0.6, 0.0, 1.0);
+  return mix(0.45, 0.6 * stone + 0.5 * gap, fade);
+#elif PATTERN == 11  // sky: sparse stars of a pixel or two, one hash a pixel
+  float h = hash(floor(uv * 6.0));
+  return step(0.994, h) * (0.4 + (h - 0.994) * 100.0);
 #endif
 }
 

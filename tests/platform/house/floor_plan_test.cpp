@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/house/floor_plan.h"
 
 namespace nl {
@@ -48,6 +50,52 @@ TEST(FloorPlan, StairsClimbToTheNextStorey) {
   EXPECT_NEAR(f.end.y, 3, 1e-5);
   EXPECT_NEAR(f.start.z, 0, 1e-5) << "the last row sits at z = 0";
   EXPECT_EQ(f.width, 1.0f);
+}
+
+// The outside skin goes on the outer faces only: not on an inner wall, not
+// round a stairwell (empty, but inside), and on the walls behind a porch
+// (floor cells outside); above a door and round a window it covers only the
+// wall that is there. Windows get a frame of four pieces.
+TEST(FloorPlan, FacadesCoverTheOutsideOnly) {
+  HousePlan plan;
+  ASSERT_EQ(buildHousePlan({{"######",  //
+                             "#>>#.#",  //
+                             "#...DW",  //
+                             "##D###",  //
+                             " ...  "},
+                            {"######",  //
+                             "#  ..#",  //
+                             "#....#",  //
+                             "######",  //
+                             "      "}},
+                           {}, plan),
+            "");
+  // Outer faces of the walls: x = -0.5 and 5.5, z = 0.5 (row 3) and 4.5 (row 0).
+  int facades = 0, frames = 0;
+  bool south = false, overDoor = false;
+  for (const PlanBox& b : plan.trim) {
+    if (b.part == PlanBox::Part::Frame) {
+      ++frames;
+      continue;
+    }
+    ++facades;
+    const bool outside =
+        b.center.x < -0.5f || b.center.x > 5.5f || b.center.z < 0.5f || b.center.z > 4.5f;
+    EXPECT_TRUE(outside) << "a facade inside the house at " << b.center.x << ", " << b.center.z;
+    south = south || b.center.z < 0.5f;
+    // The window at row 2, column 5: its skins leave the opening (0.9 to 2.1 m) open.
+    if (b.center.x > 5.5f && std::abs(b.center.z - 2) < 0.01f && b.center.y < 3) {
+      EXPECT_TRUE(b.center.y + b.size.y / 2 <= 0.9f + 1e-4f ||
+                  b.center.y - b.size.y / 2 >= 2.1f - 1e-4f);
+    }
+    overDoor = overDoor || b.center.y - b.size.y / 2 >= 2.2f - 1e-4f;
+  }
+  EXPECT_GT(facades, 8);
+  EXPECT_TRUE(south) << "the wall behind the porch";
+  EXPECT_TRUE(overDoor);
+  EXPECT_EQ(frames, 4);
+  for (const PlanBox& b : plan.boxes)
+    EXPECT_NE(b.part, PlanBox::Part::Facade) << "facades have no collider";
 }
 
 TEST(FloorPlan, ErrorsNameTheCell) {
