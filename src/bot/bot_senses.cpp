@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_system.h"
 #include "player/first_person_controller.h"
 
@@ -31,6 +32,16 @@ void BotSenses::attach(Scene& scene, FirstPersonController& player) {
   enemyObject_ = scene.findWithTag("Enemy");
   enemy_ = {};
   sightMask_ = {};
+  arrow_ = mapCamera_ = mapImage_ = markAbove_ = markBelow_ = {};
+  // The minimap's parts, hidden ones too (the floor marks start hidden).
+  for (const auto& o : scene.objects()) {
+    const std::string& n = o->name();
+    if (n == "EnemyArrow") arrow_ = o.get();
+    if (n == "MinimapCamera" && o->getComponent<Camera>()) mapCamera_ = o.get();
+    if (n == "Minimap" && o->getComponent<Image>()) mapImage_ = o.get();
+    if (n == "EnemyAbove") markAbove_ = o.get();
+    if (n == "EnemyBelow") markBelow_ = o.get();
+  }
   if (const LayerTable* layers = scene.services().layers)
     for (const char* name : {"PlayerLayer", "DoorLayer", "FloorColidersLayer"})
       if (const int l = layers->layerOf(name); l >= 0)
@@ -134,21 +145,53 @@ bool BotSenses::inView(const Vec3& target) const {
   return true;
 }
 
+bool BotSenses::onMinimap(Vec3& at, float& facing) const {
+  const GameObject* arrow = arrow_.get();
+  const GameObject* cam = mapCamera_.get();
+  const GameObject* image = mapImage_.get();
+  if (!arrow || !cam || !arrow->activeInHierarchy() || !cam->activeInHierarchy()) return false;
+  if (image && !image->activeInHierarchy()) return false;
+  const Camera* camera = cam->getComponent<Camera>();
+  if (!camera || !camera->orthographic) return false;
+  // The map is square: half its side each way of the camera, north up.
+  const Vec3 mark = arrow->transform().position();
+  const Vec3 centre = cam->transform().position();
+  const float half = camera->orthographicSize;
+  if (std::abs(mark.x - centre.x) > half || std::abs(mark.z - centre.z) > half) return false;
+  // The mark floats over the enemy by its own height in the enemy's prefab.
+  at = mark - Vec3(0, arrow->transform().localPosition().y, 0);
+  facing = headingOf(arrow->transform().forward());
+  return true;
+}
+
 void BotSenses::sense(float now) {
   now_ = now;
-  enemy_.seen = enemy_.heard = false;
+  enemy_.seen = enemy_.heard = enemy_.onMap = false;
   GameObject* enemy = enemyObject_.get();
   if (!enemy || !enemy->activeInHierarchy()) return;
   const Vec3 at = enemy->transform().position();
   const Vec3 head = at + Vec3(0, 0.8f, 0);
   enemy_.heard = glm::distance(at, position()) < kHearing;
   enemy_.seen = inView(head);
-  if (enemy_.seen || enemy_.heard) {
+  Vec3 mapped{0};
+  float facing = 0;
+  enemy_.onMap = onMinimap(mapped, facing);
+  if (enemy_.onMap) {
+    enemy_.facing = facing;
+    enemy_.facingKnown = true;
+    const GameObject* above = markAbove_.get();
+    const GameObject* below = markBelow_.get();
+    enemy_.floor = above && above->activeInHierarchy()   ? 1
+                   : below && below->activeInHierarchy() ? -1
+                                                         : 0;
+  }
+  if (enemy_.seen || enemy_.heard || enemy_.onMap) {
     enemy_.known = true;
-    enemy_.position = at;
+    enemy_.position = enemy_.onMap ? mapped : at;
     enemy_.noticedAt = now;
   }
   if (enemy_.seen) enemy_.lastSeenAt = now;
+  if (enemy_.seen || enemy_.heard) enemy_.heardOrSeenAt = now;
 }
 
 }  // namespace nl

@@ -1,8 +1,9 @@
 #pragma once
 // What the bot knows as a player would: its own pose and the HUD (stamina,
 // food, key and item icons, which on-screen buttons are offered, the chase
-// music), and the enemy only while it is in view or heard within footstep
-// range. The enemy's inner state is never read.
+// music, the minimap), and the enemy only while it is in view, heard within
+// footstep range or its mark is on the minimap. The enemy's inner state is
+// never read.
 
 #include <string_view>
 
@@ -17,12 +18,17 @@ class GameObject;
 class Scene;
 
 struct EnemyNotice {
-  bool seen = false;        ///< In view this frame.
-  bool heard = false;       ///< Within footstep range this frame.
+  bool seen = false;   ///< In view this frame.
+  bool heard = false;  ///< Within footstep range this frame.
+  bool onMap = false;  ///< Its mark is on the minimap this frame.
+  float facing = 0;    ///< Heading its mark pointed at last (degrees), when `facingKnown`.
+  bool facingKnown = false;
+  int floor = 0;            ///< Its floor against the player's on the map: -1 below, 1 above.
   bool known = false;       ///< Seen or heard at least once.
   Vec3 position{0};         ///< Where it was last noticed (its feet).
   float noticedAt = -1e9f;  ///< Game time of that (s).
   float lastSeenAt = -1e9f;
+  float heardOrSeenAt = -1e9f;  ///< Game time it was last seen or heard, not only mapped.
 };
 
 class BotSenses {
@@ -63,10 +69,19 @@ class BotSenses {
 
  private:
   bool inView(const Vec3& target) const;
+  /// The enemy's mark as the minimap shows it: inside the map camera's view
+  /// square while the map is on screen. Sets `at` (the enemy's position
+  /// under its mark) and `facing`.
+  bool onMinimap(Vec3& at, float& facing) const;
 
   Scene* scene_ = nullptr;
   FirstPersonController* player_ = nullptr;
   Ref<GameObject> enemyObject_;
+  Ref<GameObject> arrow_;      ///< The enemy's mark on the minimap.
+  Ref<GameObject> mapCamera_;  ///< The camera the minimap shows.
+  Ref<GameObject> mapImage_;   ///< The HUD's minimap picture.
+  Ref<GameObject> markAbove_;  ///< Shown at the mark while the enemy is a floor up.
+  Ref<GameObject> markBelow_;  ///< ... a floor down.
   EnemyNotice enemy_;
   LayerMask sightMask_;  ///< What stops the enemy's eye.
   float now_ = 0;

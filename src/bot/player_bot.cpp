@@ -18,7 +18,7 @@ constexpr float kWaitCheckSeconds = 0.15f;
 // Stopping for something to throw costs time in the open: only once the
 // level has been under way a while and the enemy is neither heard nor seen.
 constexpr float kQuietForPickUp = 10.0f;
-constexpr float kBedAtHand = 12.0f;   // a bed this near is where to wait
+constexpr float kBedAtHand = 12.0f;  // a bed this near is where to wait
 constexpr float kLeastDizzy = 2.5f;  // a stun lasts 2.8 s at least
 constexpr float kLeastWait = 1.0f;   // a wait lasts this long at least
 constexpr float kThrowWithin = 9.0f;
@@ -141,7 +141,8 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   }
   if (now > waitCooldownUntil_ && waitWanted_) return &wait_;
   if (EatFood::wanted(c)) return &eat_;
-  if (!p.m_IsHolding && now - e.noticedAt > kQuietForPickUp && now - startedAt_ > kQuietForPickUp) {
+  if (!p.m_IsHolding && now - e.heardOrSeenAt > kQuietForPickUp &&
+      now - startedAt_ > kQuietForPickUp) {
     if (current_ == &pickUp_ && pickUp_.gaveUp(now)) {
       givenUp_ = throwable_.object;
       throwable_ = {};

@@ -38,7 +38,9 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
 
 bool fresh(BotContext& c) {
   const EnemyNotice& e = c.senses.enemy();
-  return e.known && c.senses.now() - e.noticedAt < kFresh;
+  // Seen or heard lately. Its mark on the minimap alone starts no wait: a
+  // patrol 10 m off behind walls is no reason to stand in the open.
+  return e.known && c.senses.now() - e.heardOrSeenAt < kFresh;
 }
 
 float closestApproach(const RoutePath& path, const Vec3& p) {

@@ -13,6 +13,7 @@
 #include "levels/level_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
+#include "platform/ui/image.h"
 
 namespace nl {
 namespace {
@@ -121,6 +122,52 @@ TEST_F(PlayerBotTest, PadReachesTheGameAsAGamepadDoes) {
   play.frames(1);
   EXPECT_EQ(in.getAxis("Vertical"), 0) << "a pad that goes lets go of everything";
   EXPECT_FALSE(play.player()->m_RunPressed);
+}
+
+// The enemy as the minimap shows it: its mark's place and heading while the
+// mark is inside the map camera's square and the map is on screen, and
+// nothing otherwise, however near it is.
+TEST_F(PlayerBotTest, KnowsTheEnemyOnlyWhileTheMinimapShowsIt) {
+  ASSERT_EQ(play.load("2"), "");
+  play.frames(2);
+  p = play.player();
+  ASSERT_NE(p, nullptr);
+  GameObject* enemy = play.scene().findWithTag("Enemy");
+  GameObject* map = nullptr;
+  for (const auto& o : play.scene().objects())
+    if (o->name() == "Minimap" && o->getComponent<Image>()) map = o.get();
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(map, nullptr);
+  PlayerBot bot(play.scene(), play.input());
+  ASSERT_EQ(bot.start(nav), "");
+
+  const Vec3 start = enemy->transform().position();
+  ASSERT_LT(std::abs(start.x - p->transform().position().x), 14.0f);
+  ASSERT_LT(std::abs(start.z - p->transform().position().z), 14.0f);
+  ASSERT_GT(glm::distance(start, p->transform().position()), BotSenses::kHearing)
+      << "out of earshot, so only the map tells";
+  bot.tick(play.frameTime());
+  const EnemyNotice& e = bot.senses().enemy();
+  EXPECT_TRUE(e.onMap);
+  EXPECT_FALSE(e.heard);
+  EXPECT_LT(glm::distance(e.position, start), 0.01f);
+  EXPECT_NEAR(turnBetween(e.facing, headingOf(enemy->transform().forward())), 0, 1.0f);
+  EXPECT_EQ(e.floor, 0);
+
+  // Past the map's edge (the map camera stays over the player).
+  enemy->transform().setPosition(p->transform().position() + Vec3(15, 0, 0));
+  bot.tick(play.frameTime());
+  EXPECT_FALSE(bot.senses().enemy().onMap);
+  EXPECT_LT(glm::distance(bot.senses().enemy().position, start), 0.01f) << "where it was shown";
+
+  // Inside the square, but the map is off the screen.
+  enemy->transform().setPosition(start);
+  map->setActive(false);
+  bot.tick(play.frameTime());
+  EXPECT_FALSE(bot.senses().enemy().onMap);
+  map->setActive(true);
+  bot.tick(play.frameTime());
+  EXPECT_TRUE(bot.senses().enemy().onMap);
 }
 
 TEST(AutoplayLine, ReadsAsTheSummaryOfOneLevel) {

@@ -1,7 +1,8 @@
 // The level HUD at phone sizes and densities, laid out as the game lays it
 // out: on a landscape phone every play-time element is on screen, none runs
 // into another, and every touch target is at least 9 mm on each side, big
-// enough for a thumb; the windows fit the screen. A portrait phone gets the
+// enough for a thumb; the windows fit the screen, and so does every control
+// in them, as thumb-sized and as clear of the others. A portrait phone gets the
 // orientation notice instead, and it fits too. A desktop monitor keeps the
 // same rules at its own density.
 
@@ -17,11 +18,12 @@
 #include "player/first_person_controller.h"
 #include "support/playthrough/playthrough.h"
 #include "support/playthrough/test_rooms.h"
+#include "support/playthrough/touch_targets.h"
 
 namespace nl {
 namespace {
 
-constexpr float kThumbMm = 9.0f;
+using touch::kThumbMm;
 
 struct Screen {
   Vec2 window;
@@ -66,18 +68,9 @@ const Element kElements[] = {
     {"Canvas/Captions", false, 0},
     {"Canvas/Crosshair", false, 0},
 };
-// The windows, and whether their buttons are thumb-sized too: the end of a
-// level is; the pausing windows hold more rows than a small phone has room
-// for at 9 mm each and keep the canvas scale.
-struct WindowOf {
-  const char* path;
-  bool thumbSized;
-};
-const WindowOf kWindows[] = {{"Canvas/OptionsWindow", false},
-                             {"Canvas/TasksWindow", false},
-                             {"Canvas/HelpWindow", false},
-                             {"Canvas/WinWindow", true},
-                             {"Canvas/GameOverWindow", true}};
+// The windows, each with every control at least 9 mm and none in another's way.
+const char* const kWindows[] = {"Canvas/OptionsWindow", "Canvas/TasksWindow", "Canvas/HelpWindow",
+                                "Canvas/WinWindow", "Canvas/GameOverWindow"};
 
 std::string name(const Screen& s) {
   return std::to_string(static_cast<int>(s.window.x)) + "x" +
@@ -85,21 +78,9 @@ std::string name(const Screen& s) {
          std::to_string(static_cast<int>(s.dpi)) + " dpi";
 }
 
-bool inside(const Rect& r, Vec2 window) {
-  constexpr float kSlack = 0.5f;  // rounding of the layout
-  return r.x >= -kSlack && r.y >= -kSlack && r.x + r.w <= window.x + kSlack &&
-         r.y + r.h <= window.y + kSlack;
-}
-
-bool overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-std::string str(const Rect& r) {
-  return "(" + std::to_string(static_cast<int>(r.x)) + ", " +
-         std::to_string(static_cast<int>(r.y)) + ") " + std::to_string(static_cast<int>(r.w)) +
-         "x" + std::to_string(static_cast<int>(r.h));
-}
+using touch::inside;
+using touch::overlap;
+using touch::str;
 
 struct PhoneHud : ::testing::Test {
   Playthrough play{withNotice()};
@@ -172,23 +153,14 @@ TEST_F(PhoneHud, OnLandscapeScreensNothingOverlapsOrLeavesTheScreenAndThumbsFit)
         EXPECT_FALSE(overlap(rects[i], rects[j]))
             << a.path << " " << str(rects[i]) << " runs into " << b.path << " " << str(rects[j]);
       }
-    for (const WindowOf& wo : kWindows) {
-      GameObject* w = showAll(wo.path);
-      ASSERT_NE(w, nullptr) << wo.path;
+    for (const char* path : kWindows) {
+      GameObject* w = showAll(path);
+      ASSERT_NE(w, nullptr) << path;
       const Rect r = play.ui().rectOf(*w);
-      EXPECT_TRUE(inside(r, s.window)) << wo.path << " " << str(r) << " does not fit";
-      int buttons = 0;
-      for (const Button* b : w->getComponentsInChildren<Button>()) {
-        const Rect br = play.ui().rectOf(b->gameObject());
-        ++buttons;
-        EXPECT_TRUE(inside(br, s.window)) << b->gameObject().name() << " " << str(br);
-        if (wo.thumbSized) {
-          EXPECT_GE(std::min(br.w, br.h), minPx - 0.01f)
-              << wo.path << "/" << b->gameObject().name() << " " << str(br) << " is under "
-              << kThumbMm << " mm";
-        }
-      }
-      EXPECT_GT(buttons, 0) << wo.path;
+      EXPECT_TRUE(inside(r, s.window)) << path << " " << str(r) << " does not fit";
+      EXPECT_FALSE(touch::controlsOf(*w).empty()) << path;
+      for (const std::string& fault : touch::controlFaults(play.ui(), *w))
+        ADD_FAILURE() << path << ": " << fault;
       w->setActive(false);
     }
   }

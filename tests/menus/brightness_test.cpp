@@ -49,10 +49,10 @@ struct BrightnessTest : MenusTest {
     }
     return seen;
   }
-  /// Arrow keys up, then down, until `target` is marked; false if it never is.
+  /// Tab until `target` is marked; false if it never is. (The arrows'
+  /// reach is what wander checks: the windows lay out in columns.)
   bool markByKeys(UiWindow& w, const Component* target) {
-    for (const char* key : {"up", "down"})
-      for (int i = 0; i < 20 && w.marked() != target; ++i) play.tapKey(key);
+    for (int i = 0; i < 40 && w.marked() != target; ++i) play.tapKey("tab");
     return w.marked() == target;
   }
   void openLevel() {

@@ -16,6 +16,10 @@ void Slider::describe(TypeBuilder<Slider>& b) {
       .field("handleColor", &Slider::handleColor)
       .field("showHandle", &Slider::showHandle)
       .field("handleSize", &Slider::handleSize)
+      .field("trackThickness", &Slider::trackThickness)
+      .range(0, 1e4)
+      .field("trackAt", &Slider::trackAt)
+      .range(0, 1)
       .field("minValue", &Slider::min_)
       .field("maxValue", &Slider::max_)
       .field("value", &Slider::value_)
@@ -96,7 +100,7 @@ void Slider::setWholeNumbers(bool on) {
 
 void Slider::appendDraw(std::vector<DrawItem>& out, const Rect& rect, float scale,
                         const Color& tint) const {
-  DrawItem item = baseItem(DrawKind::Slider, rect, tint);
+  DrawItem item = baseItem(DrawKind::Slider, trackRect(rect, scale), tint);
   item.fillColor = fillColor * tint;
   item.handleColor = handleColor * tint;
   item.fill = normalizedValue();
@@ -106,9 +110,25 @@ void Slider::appendDraw(std::vector<DrawItem>& out, const Rect& rect, float scal
   out.push_back(item);
 }
 
+Rect Slider::trackRect(const Rect& rect, float scale) const {
+  const float thick = trackThickness * scale;
+  const bool vertical =
+      direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+  const float across = vertical ? rect.w : rect.h;
+  const float along = vertical ? rect.h : rect.w;
+  if (!(thick > 0) || thick >= across) return rect;
+  // Kept whole inside the rect wherever trackAt puts it, and short of its ends
+  // by half a handle, so that the handle stays inside at either end too.
+  const float start = clampf(across * trackAt - thick * 0.5f, 0.0f, across - thick);
+  const float inset = showHandle ? std::min(handleSize * scale * 0.5f, along * 0.25f) : 0.0f;
+  return vertical ? Rect{rect.x + start, rect.y + inset, thick, rect.h - 2 * inset}
+                  : Rect{rect.x + inset, rect.y + start, rect.w - 2 * inset, thick};
+}
+
 void Slider::setFromPointer(const PointerEvent& e) {
   if (!isInteractable()) return;
-  const Rect& r = e.rect;
+  // The value follows the finger along the track as drawn.
+  const Rect r = trackRect(e.rect, e.scale);
   float t = 0;
   switch (direction) {
     case SliderDirection::LeftToRight:

@@ -27,6 +27,13 @@ class Slider : public Graphic, public PointerHandler {
   Color handleColor{1, 1, 1, 1};
   bool showHandle = true;
   float handleSize = 40;  ///< Handle width along the track (canvas units). [Limit: >= 0]
+  /// Drawn track across its length (canvas units); 0 draws the whole rect. A
+  /// thumb-sized slider takes touches over its whole rect, with its label
+  /// above a thinner track. [Limit: >= 0]
+  float trackThickness = 0;
+  /// Where the drawn track's middle lies across the rect: 0 its top (left)
+  /// edge, 1 its bottom (right) edge. [0, 1]
+  float trackAt = 0.5f;
   /// Content bindings called (without argument) after each change of value.
   std::vector<GameObject*> onValueChangedTargets;
   std::vector<std::string> onValueChangedOperations;
@@ -58,6 +65,8 @@ class Slider : public Graphic, public PointerHandler {
                   const Color& tint) const override;
   void onPointerDown(const PointerEvent& e) override;
   void onDrag(const PointerEvent& e) override;
+  /// The drawn track inside the slider's rect (px) at `scale` pixels per unit.
+  Rect trackRect(const Rect& rect, float scale) const;
 
  private:
   float constrain(float v) const;

@@ -383,6 +383,36 @@ TEST(UiSlider, DragSetsValueAlongTheTrackOnlyWhenInteractable) {
   EXPECT_FLOAT_EQ(slider.value(), 0.75f);
 }
 
+// A thumb-sized slider: the whole row takes the finger, the track drawn in it
+// is thinner and stays inside the row wherever it is put.
+TEST(UiSlider, ThinTrackIsDrawnInsideARowThatTakesTouchesEverywhere) {
+  UiScene s;
+  GameObject& root = s.canvas();
+  Slider& slider = s.box("Volume", root, {100, 0}, {400, 120}).addComponent<Slider>();
+  slider.trackThickness = 20;
+  slider.trackAt = 0.8f;
+  slider.handleSize = 40;         // the track keeps half a handle from each end: 120 to 480
+  s.ui.pointerDown(0, {210, 5});  // the label's part of the row, far above the track
+  EXPECT_FLOAT_EQ(slider.value(), 0.25f);
+  s.ui.pointerMove(0, {110, 5});  // past the track's end: its minimum
+  EXPECT_FLOAT_EQ(slider.value(), 0.0f);
+  s.ui.pointerUp(0, {110, 5});
+  auto track = [&] {
+    for (const DrawItem& d : s.ui.collectDrawList())
+      if (d.kind == DrawKind::Slider) return d.rect;
+    return Rect{};
+  };
+  const Rect t = track();
+  EXPECT_FLOAT_EQ(t.x, 120);
+  EXPECT_FLOAT_EQ(t.w, 360);
+  EXPECT_FLOAT_EQ(t.h, 20);
+  EXPECT_FLOAT_EQ(t.y + t.h / 2, 96);
+  slider.trackAt = 1;  // pushed against the edge, not past it
+  EXPECT_FLOAT_EQ(track().y, 100);
+  slider.trackThickness = 500;  // thicker than the row: the row itself
+  EXPECT_FLOAT_EQ(track().h, 120);
+}
+
 TEST(UiToggleAndImage, ClickFlipsToggleAndFillStaysWithinZeroOne) {
   UiScene s;
   GameObject& root = s.canvas();
