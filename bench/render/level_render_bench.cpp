@@ -6,7 +6,9 @@
 // ES through GLX's ES profile instead: Xvfb shows an EGL frame by a slower road
 // than a GLX one, and this row tells the API's cost from the road's. The game
 // and the baseline run alternately, PAIRS times per scene and API; the table
-// gives the medians and their ratio. The game's frame cap is off (--fps 0). Held to 2 cores with 2
+// gives the medians and their ratio, and the 3D view's scale the game settled
+// on (chosen by its frame time; it settles within a second or two of the 300
+// frames). The game's frame cap is off (--fps 0). Held to 2 cores with 2
 // llvmpipe threads by default (NL_BENCH_CORES=N, 0 for all; the first N the
 // process may use, so `taskset -c 8-15` keeps it off cores 0 and 1).
 //
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
     scenes.push_back("start");
   }
   const int pairs = std::max(1, envInt("NL_BENCH_PAIRS", 3));
-  const int frames = std::max(30, envInt("NL_BENCH_FRAMES", 180));
+  const int frames = std::max(30, envInt("NL_BENCH_FRAMES", 300));
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / "nl_bench_level_render";
   std::printf("cores %d, llvmpipe threads %s, %d pairs of %d frames, 1280x720\n",
@@ -131,12 +133,12 @@ int main(int argc, char** argv) {
                  apis.c_str());
     return 2;
   }
-  std::printf("%-9s %-8s %10s %7s %10s %9s %7s\n", "scene", "api", "real ms", "fps", "cpu ms",
-              "bare ms", "ratio");
+  std::printf("%-9s %-8s %10s %7s %10s %9s %7s %6s\n", "scene", "api", "real ms", "fps", "cpu ms",
+              "bare ms", "ratio", "scale");
   for (const std::string& scene : scenes) {
     if (scene == "start") continue;
     struct Runs {
-      std::vector<double> real, cpu, bare;
+      std::vector<double> real, cpu, bare, scale;
     };
     std::vector<Runs> runs(apiList.size());
     // The APIs take turns within each pair, so both see the same machine.
@@ -154,12 +156,17 @@ int main(int argc, char** argv) {
         const std::string out = run(game);
         runs[a].real.push_back(figure(out, "real frame time: frames [0-9]+, median"));
         runs[a].cpu.push_back(figure(out, "(?:^|\n)frame time: frames [0-9]+, median"));
+        std::smatch m;
+        runs[a].scale.push_back(std::regex_search(out, m, std::regex("3D view scale: ([0-9.]+)"))
+                                    ? std::atof(m[1].str().c_str())
+                                    : -1);
       }
     }
     for (std::size_t a = 0; a < apiList.size(); ++a) {
       const double r = median(runs[a].real), b = median(runs[a].bare);
-      std::printf("%-9s %-8s %10.2f %7.1f %10.2f %9.2f %7.1f\n", scene.c_str(), apiList[a].c_str(),
-                  r, r > 0 ? 1000 / r : 0, median(runs[a].cpu), b, b > 0 ? r / b : 0);
+      std::printf("%-9s %-8s %10.2f %7.1f %10.2f %9.2f %7.1f %6.2f\n", scene.c_str(),
+                  apiList[a].c_str(), r, r > 0 ? 1000 / r : 0, median(runs[a].cpu), b,
+                  b > 0 ? r / b : 0, median(runs[a].scale));
     }
     std::fflush(stdout);
   }

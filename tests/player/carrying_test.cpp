@@ -428,7 +428,7 @@ TEST(CarryTestHouse, BallThrownThroughTheEastWindowBreaksItsPane) {
   BreakGlassScript* pane = play.get<BreakGlassScript>("EastPane");
   ASSERT_NE(pane, nullptr);
 
-  p->transform().setPosition(Vec3(9.0f, 0.92f, 5.0f));
+  p->transform().setPosition(Vec3(8.9f, 0.92f, 4.1f));
   play.physics().syncTransforms();
   play.frames(30);
   play.lookAt(play.find("Ball")->transform().position());

@@ -309,8 +309,11 @@ std::optional<int> Application::openWindow() {
   }
   s_->renderer = std::move(r.renderer);
   s_->engine->services().renderer = s_->renderer.get();
-  if (!options_.lookAt.empty())
+  if (!options_.lookAt.empty()) {
     s_->lookCheck = std::make_unique<LookCheck>(options_.lookAt, options_.lookDistance);
+    // Its pictures are measured: the view keeps the scale it starts at.
+    s_->renderer->setRenderScale(s_->renderer->renderScale());
+  }
   if (options_.audioFile.empty()) s_->audio->setBackend(createOpenAlBackendOrNull());
   s_->ui->setWindowSize(Vec2(s_->window->width(), s_->window->height()));
   // Touch controls keep a thumb's size on dense phone screens. A display that
@@ -383,7 +386,10 @@ bool Application::runFrame() {
     s_->drawCalls += s_->renderer->counters().drawCalls;
   }
   // A load requested during the frame is carried out by endFrame.
-  if (e.scenes().loadPending()) s_->clock.loadRequested(wallSeconds());
+  if (e.scenes().loadPending()) {
+    s_->clock.loadRequested(wallSeconds());
+    if (s_->renderer) s_->renderer->restartScaleControl();
+  }
   e.endFrame();
   if (const Scene* scene = e.scenes().activeScene()) s_->crash->setScene(scene->name());
   s_->store->tick(wallSeconds());
@@ -397,7 +403,10 @@ bool Application::runFrame() {
         std::cerr << "nightlatch: " << err << "\n";
       if (s_->lookCheck) saveLookBackground();
     }
+    const double swapStart = wallSeconds();
     s_->window->swap();
+    // The frame's work without the cap's sleep picks the 3D view's scale.
+    s_->renderer->frameWorked((swapStart - t0) * 1000.0 + s_->window->lastPresentMs());
   }
   if (firstOfScene)
     if (const Scene* scene = e.scenes().activeScene())
@@ -418,6 +427,12 @@ int Application::run() {
       std::cout << "last frame: draws " << c.drawCalls << ", triangles " << c.triangles
                 << ", lights " << c.lights << ", static batches " << c.staticBatches
                 << ", hidden behind walls " << c.occluded << "\n";
+      const Renderer& r = *s_->renderer;
+      char scale[96];
+      std::snprintf(scale, sizeof scale, "3D view scale: %.2f (%s, changed %d times)\n",
+                    static_cast<double>(r.renderScale()),
+                    r.adaptiveScale() ? "by frame time" : "fixed", r.scaleChanges());
+      std::cout << scale;
       const double n = static_cast<double>(std::max<std::int64_t>(1, s_->drawnFrames));
       std::cout << "drawn per frame: triangles " << std::lround(s_->drawnTriangles / n)
                 << ", draw calls " << std::lround(s_->drawCalls / n) << "\n";

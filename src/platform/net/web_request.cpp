@@ -6,6 +6,8 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include "platform/net/curl_library.h"
+
 namespace nl::net {
 namespace detail {
 
@@ -13,31 +15,36 @@ namespace detail {
 // so each client holding one pair keeps the library up exactly while needed.
 class CurlGlobal {
  public:
-  CurlGlobal() : code_(curl_global_init(CURL_GLOBAL_DEFAULT)) {}
+  explicit CurlGlobal(const CurlLibrary& lib)
+      : lib_(lib), code_(lib.global_init(CURL_GLOBAL_DEFAULT)) {}
   ~CurlGlobal() {
-    if (code_ == CURLE_OK) curl_global_cleanup();
+    if (code_ == CURLE_OK) lib_.global_cleanup();
   }
   CurlGlobal(const CurlGlobal&) = delete;
   CurlGlobal& operator=(const CurlGlobal&) = delete;
   [[nodiscard]] CURLcode code() const { return code_; }
 
  private:
+  const CurlLibrary& lib_;
   CURLcode code_;
 };
 
 struct CurlMulti {
-  CurlGlobal global;  // first in, last out: outlives every handle below
-  CURLM* handle = global.code() == CURLE_OK ? curl_multi_init() : nullptr;
-  CurlMulti() = default;
+  // In order of construction; destroyed the other way round.
+  std::unique_ptr<CurlLibrary> lib;
+  CurlGlobal global{*lib};
+  CURLM* handle = global.code() == CURLE_OK ? lib->multi_init() : nullptr;
+  explicit CurlMulti(std::unique_ptr<CurlLibrary> library) : lib(std::move(library)) {}
   ~CurlMulti() {
-    if (handle) curl_multi_cleanup(handle);
+    if (handle) lib->multi_cleanup(handle);
   }
   CurlMulti(const CurlMulti&) = delete;
   CurlMulti& operator=(const CurlMulti&) = delete;
 };
 
 struct EasyDeleter {
-  void operator()(CURL* e) const { curl_easy_cleanup(e); }
+  const CurlLibrary* lib = nullptr;
+  void operator()(CURL* e) const { lib->easy_cleanup(e); }
 };
 
 struct Transfer {
@@ -111,7 +118,19 @@ void WebRequest::cancel() {
 
 // ---------------------------------------------------------------- HttpClient
 
-HttpClient::HttpClient() : multi_(std::make_unique<detail::CurlMulti>()) {}
+HttpClient::HttpClient() = default;
+
+bool HttpClient::start() {
+  if (multi_) return multi_->handle != nullptr;
+  if (!startError_.empty()) return false;
+  std::unique_ptr<CurlLibrary> lib = CurlLibrary::open(startError_);
+  if (!lib) return false;
+  multi_ = std::make_unique<detail::CurlMulti>(std::move(lib));
+  if (!multi_->handle)
+    startError_ = fmt::format("libcurl could not start: {}",
+                              multi_->lib->easy_strerror(multi_->global.code()));
+  return multi_->handle != nullptr;
+}
 
 HttpClient::~HttpClient() {
   for (auto& t : transfers_) {
@@ -122,11 +141,12 @@ HttpClient::~HttpClient() {
 
 WebRequest HttpClient::get(std::string_view url, const RequestOptions& options) {
   auto t = std::make_shared<detail::Transfer>();
-  if (!multi_->handle) {
-    fail(*t, fmt::format("libcurl could not start: {}", curl_easy_strerror(multi_->global.code())));
+  if (!start()) {
+    fail(*t, startError_);
     return WebRequest(std::move(t));
   }
-  t->easy.reset(curl_easy_init());
+  const CurlLibrary& lib = *multi_->lib;
+  t->easy = std::unique_ptr<CURL, detail::EasyDeleter>(lib.easy_init(), detail::EasyDeleter{&lib});
   if (!t->easy) {
     fail(*t, "libcurl could not create a transfer");
     return WebRequest(std::move(t));
@@ -136,40 +156,40 @@ WebRequest HttpClient::get(std::string_view url, const RequestOptions& options) 
   const std::string urlText(url);
   const curl_off_t maxFile = static_cast<curl_off_t>(options.maxBodyBytes);
   const CURLcode codes[] = {
-      curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer),
-      curl_easy_setopt(e, CURLOPT_URL, urlText.c_str()),
-      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"),
-      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L),
-      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L),
-      curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L),
+      lib.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer),
+      lib.easy_setopt(e, CURLOPT_URL, urlText.c_str()),
+      lib.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"),
+      lib.easy_setopt(e, CURLOPT_HTTPGET, 1L),
+      lib.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L),
+      lib.easy_setopt(e, CURLOPT_MAXREDIRS, 5L),
       // A redirect never downgrades to plain http.
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https"),
+      lib.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https"),
       // Certificate and host name checks are libcurl's defaults; stated so
       // they stay on.
-      curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L),
-      curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L),
-      curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMillis(options.connectTimeout)),
-      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(options.totalTimeout)),
+      lib.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L),
+      lib.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L),
+      lib.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMillis(options.connectTimeout)),
+      lib.easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(options.totalTimeout)),
       // Rejects early when the server announces a longer body.
-      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, maxFile),
-      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L),
-      curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""),
-      curl_easy_setopt(e, CURLOPT_USERAGENT, "Nightlatch/" NL_VERSION),
-      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody),
-      curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()),
-      curl_easy_setopt(e, CURLOPT_PRIVATE, t.get()),
+      lib.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, maxFile),
+      lib.easy_setopt(e, CURLOPT_NOSIGNAL, 1L),
+      lib.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""),
+      lib.easy_setopt(e, CURLOPT_USERAGENT, "Nightlatch/" NL_VERSION),
+      lib.easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody),
+      lib.easy_setopt(e, CURLOPT_WRITEDATA, t.get()),
+      lib.easy_setopt(e, CURLOPT_PRIVATE, t.get()),
   };
   for (const CURLcode c : codes) {
     if (c != CURLE_OK) {
-      std::string why = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(c);
+      std::string why = t->errorBuffer[0] ? t->errorBuffer : lib.easy_strerror(c);
       t->easy.reset();
       fail(*t, fmt::format("cannot request {}: {}", urlText, why));
       return WebRequest(std::move(t));
     }
   }
-  if (const CURLMcode mc = curl_multi_add_handle(multi_->handle, e); mc != CURLM_OK) {
+  if (const CURLMcode mc = lib.multi_add_handle(multi_->handle, e); mc != CURLM_OK) {
     t->easy.reset();
-    fail(*t, fmt::format("cannot start the request: {}", curl_multi_strerror(mc)));
+    fail(*t, fmt::format("cannot start the request: {}", lib.multi_strerror(mc)));
     return WebRequest(std::move(t));
   }
   t->added = true;
@@ -178,7 +198,8 @@ WebRequest HttpClient::get(std::string_view url, const RequestOptions& options) 
 }
 
 void HttpClient::poll() {
-  if (!multi_->handle) return;
+  if (!multi_ || !multi_->handle) return;
+  const CurlLibrary& lib = *multi_->lib;
   // Abandoned transfers leave first, so nothing more is spent on them.
   std::erase_if(transfers_, [this](const std::shared_ptr<detail::Transfer>& t) {
     if (!t->abandoned) return false;
@@ -188,17 +209,17 @@ void HttpClient::poll() {
   if (transfers_.empty()) return;
 
   int running = 0;
-  curl_multi_perform(multi_->handle, &running);
+  lib.multi_perform(multi_->handle, &running);
   struct Done {
     detail::Transfer* t;
     CURLcode code;
   };
   std::vector<Done> finished;
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi_->handle, &left)) {
+  while (CURLMsg* msg = lib.multi_info_read(multi_->handle, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     char* priv = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+    lib.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
     // Copied out: the message dies once its handle is removed.
     finished.push_back({reinterpret_cast<detail::Transfer*>(priv), msg->data.result});
   }
@@ -208,8 +229,9 @@ void HttpClient::poll() {
 
 void HttpClient::finish(detail::Transfer& t, int curlCode) {
   const auto code = static_cast<CURLcode>(curlCode);
+  const CurlLibrary& lib = *multi_->lib;
   long status = 0;
-  curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  lib.easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_OK) {
     t.result.transportOk = true;
     t.result.status = status;
@@ -220,14 +242,14 @@ void HttpClient::finish(detail::Transfer& t, int curlCode) {
         fmt::format("response body is larger than the limit of {} bytes", t.maxBodyBytes);
   } else {
     t.result.body.clear();
-    t.result.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(code);
+    t.result.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : lib.easy_strerror(code);
   }
   remove(t);
   t.done = true;
 }
 
 void HttpClient::remove(detail::Transfer& t) {
-  if (t.added) curl_multi_remove_handle(multi_->handle, t.easy.get());
+  if (t.added) multi_->lib->multi_remove_handle(multi_->handle, t.easy.get());
   t.added = false;
   t.easy.reset();
 }

@@ -71,10 +71,14 @@ class HttpClient {
   [[nodiscard]] std::size_t active() const { return transfers_.size(); }
 
  private:
+  /// Opens libcurl on the first request (see curl_library.h); false, with
+  /// startError_ set, when it cannot, then and on every later request.
+  bool start();
   void finish(detail::Transfer& t, int curlCode);
   void remove(detail::Transfer& t);
 
   std::unique_ptr<detail::CurlMulti> multi_;
+  std::string startError_;
   std::vector<std::shared_ptr<detail::Transfer>> transfers_;
 };
 

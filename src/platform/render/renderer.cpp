@@ -46,6 +46,7 @@ struct Renderer::Targets {
   gl::Target scaledView;  ///< The main view when drawn below full resolution.
   gl::Program upscale;    ///< Draws the scaled view over the whole window.
   gl::Program vignette;   ///< The same with the vignette.
+  bool refused = false;   ///< The driver refused one of the two.
   gl::VertexArray noAttributes;
 };
 
@@ -64,12 +65,8 @@ Renderer::Result Renderer::create(const RendererOptions& options) {
   r->atlas_ = std::move(fonts.atlas);
   std::string error;
   if (!r->scene_->init(error)) return {nullptr, error};
-  r->targets_->upscale =
-      gl::Program::build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment, error);
-  if (!r->targets_->upscale) return {nullptr, error};
-  r->targets_->vignette =
-      gl::Program::build("vignette", shaders::kUpscaleVertex, shaders::kVignetteFragment, error);
-  if (!r->targets_->vignette) return {nullptr, error};
+  // The stretch and the vignette are built when first needed: the menus, the
+  // first thing shown, use neither.
   r->targets_->noAttributes = gl::makeVertexArray();
   r->ui_ = std::make_unique<UiPass>();
   if (!r->ui_->init(error)) return {nullptr, error};
@@ -81,7 +78,10 @@ Renderer::Result Renderer::create(const RendererOptions& options) {
   // llvmpipe shades a frame only once it is flushed (see ScenePass::drawMesh).
   if (r->softwareGl_) r->scene_->setFlushTriangles(kSoftwareFlushTriangles);
   r->setRenderScale(options.renderScale);
-  if (r->renderScale_ < 1)
+  if (r->adaptive_)
+    log::info("3D view drawn at a resolution chosen by the frame time on {}, from {:.0f} %", gpu,
+              r->renderScale_ * 100);
+  else if (r->renderScale_ < 1)
     log::info("3D view drawn at {:.0f} % resolution on {}", r->renderScale_ * 100, gpu);
   return {std::move(r), {}};
 }
@@ -128,9 +128,19 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
       if (cam->drawOnce && cam->hasDrawn()) continue;
       const GLuint tex = textureOf(cam->targetTexture);
       if (!tex) continue;
-      cam->markDrawn();
       const auto& entry = targets_->bySerial.at(cam->targetTexture->serial());
       glBindFramebuffer(GL_FRAMEBUFFER, entry.target.fbo.id());
+      if (cam->drawOnce && framesDrawn_ == 0) {
+        // The very first frame shows the picture's background colour and
+        // draws the picture on the next: its shaders would be compiled, and
+        // its scene shaded, before the first frame could reach the screen.
+        const Color& c = cam->clearColor;
+        glViewport(0, 0, entry.target.width, entry.target.height);
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        continue;
+      }
+      cam->markDrawn();
       RenderCounters ignored;
       // A camera's picture (the minimap, the menus' backdrop) is shown as it
       // is drawn: the brightness is for the player's own view.
@@ -151,10 +161,11 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
       ui ? ui->lastOpaqueCover(static_cast<float>(width), static_cast<float>(height))
          : std::nullopt;
   if (cover) main = nullptr;
+  drewView_ = main != nullptr;
   scene_->setBrightnessCurve(gammaPoly_, brightness_);
   // Below full resolution, or with a vignette to show, the view goes through
   // a texture that the last pass stretches over the window.
-  if (main && (renderScale_ < 1 || vignette_.a > 0)) {
+  if (main && (renderScale_ < 1 || vignette_.a > 0) && stretchReady()) {
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_));
     gl::Target& view = targets_->scaledView;
@@ -184,9 +195,29 @@ void Renderer::render(const Scene* const* scenes, int count, const UiDrawList* u
 
   // Render textures nobody holds any more give their memory back.
   std::erase_if(targets_->bySerial, [](const auto& e) { return e.second.source.expired(); });
+  ++framesDrawn_;
 
   const auto end = std::chrono::steady_clock::now();
   cpuTimes_.add(std::chrono::duration<double, std::milli>(end - start).count());
+}
+
+bool Renderer::stretchReady() {
+  Targets& t = *targets_;
+  if (t.refused) return false;
+  if (t.upscale && t.vignette) return true;
+  std::string error;
+  t.upscale =
+      gl::Program::build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment, error);
+  if (t.upscale)
+    t.vignette =
+        gl::Program::build("vignette", shaders::kUpscaleVertex, shaders::kVignetteFragment, error);
+  if (t.upscale && t.vignette) return true;
+  // Without them the view is drawn straight into the window, at full size.
+  t.refused = true;
+  adaptive_ = false;
+  renderScale_ = 1;
+  log::error("the view's stretch was refused by the driver; drawing at full resolution: {}", error);
+  return false;
 }
 
 void Renderer::upscale(unsigned texture, int width, int height) {
@@ -255,8 +286,24 @@ Vec2 Renderer::measureText(const UiText& t) {
 }
 
 void Renderer::setRenderScale(float scale) {
-  if (scale <= 0) scale = softwareGl_ ? 0.5f : 1.0f;
-  renderScale_ = clampf(scale, 0.25f, 1.0f);
+  // Only a software rasteriser pays for every pixel on the CPU. A GPU draws
+  // at full resolution: its swap may wait for vsync, which a work time
+  // taken to the end of the swap cannot tell from a slow frame.
+  adaptive_ = !(scale > 0) && softwareGl_;
+  if (adaptive_) {
+    scaleControl_ = RenderScaleControl();
+    renderScale_ = scaleControl_.scale();
+    return;
+  }
+  renderScale_ = scale > 0 ? clampf(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+void Renderer::frameWorked(double ms) {
+  if (!adaptive_ || !drewView_) return;
+  if (!scaleControl_.addFrame(ms)) return;
+  renderScale_ = scaleControl_.scale();
+  log::debug("3D view scale {:.2f} (median frame work {:.1f} ms)", renderScale_,
+             scaleControl_.lastMedianMs());
 }
 
 namespace {

@@ -3,11 +3,13 @@
 // current GL context, writes screenshots and keeps frame timings. Make it
 // after the Window, whose context must be current; headless runs make none.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/core/math.h"
 #include "platform/render/frame_stats.h"
+#include "platform/render/render_scale_control.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/ui_draw_list.h"
 
@@ -26,8 +28,10 @@ struct RendererOptions {
   /// Ambient light and fog for scenes without a RenderSettings component.
   SceneLook defaultLook;
   /// Resolution of the 3D view against the window's; the UI is always drawn
-  /// at full resolution. 0 picks 1 on a GPU and 0.5 on a software rasteriser
-  /// (Mesa's llvmpipe), where every pixel costs CPU time. [Limit: 0 or 0.25..1]
+  /// at full resolution. 0 picks 1 on a GPU and, on a software rasteriser
+  /// (Mesa's llvmpipe), where every pixel costs CPU time, a scale chosen from
+  /// the frame's work time (see frameWorked), starting at 0.5. Any other
+  /// value holds. [Limit: 0 or 0.25..1]
   float renderScale = 0;
 };
 
@@ -67,6 +71,16 @@ class Renderer {
   /// See RendererOptions::renderScale (0 picks again). [Limit: 0 or 0.25..1]
   void setRenderScale(float scale);
   float renderScale() const { return renderScale_; }
+  /// Whether the scale follows the frame's work time (see frameWorked).
+  bool adaptiveScale() const { return adaptive_; }
+  /// The work of the frame last drawn, from its start to the end of the swap
+  /// without the frame cap's sleep (ms). With an adaptive scale it counts
+  /// towards the next choice when the frame drew the 3D view.
+  void frameWorked(double ms);
+  /// Times the adaptive scale changed since the start.
+  int scaleChanges() const { return scaleControl_.changes(); }
+  /// A new house: the adaptive scale measures afresh (it starts where it is).
+  void restartScaleControl() { scaleControl_.restart(); }
   /// Merges the static geometry again on the next frame.
   void invalidateStaticBatches();
 
@@ -87,6 +101,8 @@ class Renderer {
   /// Stretches `texture` over the window's framebuffer (bilinear), with the
   /// vignette when it is set.
   void upscale(unsigned texture, int width, int height);
+  /// Builds the stretch's programs on first use; false if the driver refused them.
+  bool stretchReady();
 
   struct Targets;
   RendererOptions options_;
@@ -98,10 +114,14 @@ class Renderer {
   FrameStats cpuTimes_;
   RenderCounters counters_;
   float renderScale_ = 1;
+  bool adaptive_ = false;
+  bool drewView_ = false;  ///< The last frame drew the main 3D view.
+  RenderScaleControl scaleControl_;
   float brightness_ = 1;
   Vec4 gammaPoly_{0, 1, 0, 0};  ///< The brightness curve (see ScenePass::setBrightnessCurve).
   Color vignette_{0, 0, 0, 0};  ///< rgb the colour, a the strength.
   bool softwareGl_ = false;
+  std::int64_t framesDrawn_ = 0;
   int width_ = 0;
   int height_ = 0;
 };

@@ -53,11 +53,13 @@ float maxComponent(const Vec3& v) {
 
 }  // namespace
 
-bool ScenePass::init(std::string& error) {
-  // Only the plain program is built now (it checks the shared source); the
-  // pattern programs are built when first drawn, which keeps the shader
-  // compiler off the way to the main menu's first frame.
-  return buildProgram(0, error);
+bool ScenePass::init(std::string& /*error*/) {
+  // Every program, the plain one too, is built when first drawn: the main
+  // menu's first frame draws no scene (its picture waits for the second), so
+  // the shader compiler stays off the way to it. A refused pattern program
+  // falls back to the plain one; a refused plain one is logged and its
+  // draws show nothing.
+  return true;
 }
 
 bool ScenePass::buildProgram(int i, std::string& error) {
@@ -160,7 +162,12 @@ gl::Program& ScenePass::useProgram(SurfacePattern pattern, std::uint32_t lights)
   if (!programTried_[i]) {
     std::string error;
     if (!buildProgram(static_cast<int>(i), error))
-      log::error("{}; its surfaces are drawn plain", error);
+      log::error("{}; {}", error,
+                 i == 0 ? "the scenes cannot be drawn" : "its surfaces are drawn plain");
+  }
+  if (!programs_[i] && !programTried_[0]) {
+    std::string error;
+    if (!buildProgram(0, error)) log::error("{}; the scenes cannot be drawn", error);
   }
   if (!programs_[i]) i = 0;
   gl::Program& p = programs_[i];

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/core/log.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/shaders.h"
 #include "platform/render/text_layout.h"
@@ -11,18 +12,10 @@
 namespace nl {
 
 bool UiPass::init(std::string& error) {
-  for (std::size_t i = 0; i < programs_.size(); ++i) {
-    const std::size_t mode = i == kFlatProgram ? 3 : i >= kPlainImageProgram ? 4 : i % 3;
-    const std::size_t radial = i >= kFlatProgram ? 0 : i / 3;
-    const std::string fragment = "#define UI_MODE " + std::to_string(mode) +
-                                 "\n#define UI_RADIAL " + std::to_string(radial) + "\n" +
-                                 shaders::kUiFragment;
-    programs_[i] = gl::Program::build("ui", shaders::kUiVertex, fragment.c_str(), error);
-    if (!programs_[i]) return false;
-    programs_[i].use();
-    programs_[i].set("uAtlas", 0);
-    programs_[i].set("uImage", 1);
-  }
+  // The shape program checks the shared source now; the others are built on
+  // first use, which keeps the ones a screen does not need (radial fills, say)
+  // off the way to the first frame.
+  if (!buildProgram(0, error)) return false;
   vao_ = gl::makeVertexArray();
   vbo_ = gl::makeBuffer();
   glBindVertexArray(vao_.id());
@@ -41,6 +34,33 @@ bool UiPass::init(std::string& error) {
                           reinterpret_cast<const void*>(attrs[i].offset));
   }
   glBindVertexArray(0);
+  return true;
+}
+
+bool UiPass::buildProgram(std::size_t i, std::string& error) {
+  const std::size_t mode = i == kFlatProgram ? 3 : i >= kPlainImageProgram ? 4 : i % 3;
+  const std::size_t radial = i >= kFlatProgram ? 0 : i / 3;
+  const std::string fragment = "#define UI_MODE " + std::to_string(mode) + "\n#define UI_RADIAL " +
+                               std::to_string(radial) + "\n" + shaders::kUiFragment;
+  programs_[i] = gl::Program::build("ui", shaders::kUiVertex, fragment.c_str(), error);
+  if (!programs_[i]) return false;
+  programs_[i].use();
+  programs_[i].set("uAtlas", 0);
+  programs_[i].set("uImage", 1);
+  programs_[i].set("uScreen", screen_);
+  return true;
+}
+
+bool UiPass::useProgram(std::size_t i) {
+  if (!programs_[i] && !refused_[i]) {
+    std::string error;
+    if (!buildProgram(i, error)) {
+      refused_[i] = true;
+      log::error("UI program {} refused by the driver; its elements are not drawn: {}", i, error);
+    }
+  }
+  if (refused_[i]) return false;
+  programs_[i].use();
   return true;
 }
 
@@ -136,7 +156,10 @@ void UiPass::flush() {
   // Consecutive quads of one kind share a draw; the order is kept.
   GLint first = 0;
   for (const Run& r : runs_) {
-    programs_[static_cast<std::size_t>(r.program)].use();
+    if (!useProgram(static_cast<std::size_t>(r.program))) {
+      first += r.vertices;
+      continue;
+    }
     // A render texture is a camera's picture, opaque where the camera drew:
     // at full alpha it replaces what is below without the cost of blending.
     const bool opaque = r.program == static_cast<int>(kOpaqueImageProgram);
@@ -162,9 +185,11 @@ void UiPass::draw(const UiDrawList& list, int w, int h, FontAtlas& atlas,
   glEnable(GL_BLEND);
   // Straight alpha for colour; the frame's own alpha keeps coverage sensible.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  screen_ = Vec2(static_cast<float>(w), static_cast<float>(h));
   for (gl::Program& p : programs_) {
+    if (!p) continue;
     p.use();
-    p.set("uScreen", Vec2(static_cast<float>(w), static_cast<float>(h)));
+    p.set("uScreen", screen_);
   }
   glBindVertexArray(vao_.id());
 

@@ -53,6 +53,9 @@ class UiPass {
     bool clockwise = true;
   };
 
+  bool buildProgram(std::size_t i, std::string& error);
+  /// Builds program i on first use; false when the driver refused it.
+  bool useProgram(std::size_t i);
   void addQuad(const Quad& q);
   void addText(const UiText& t, FontAtlas& atlas);
   void flush();
@@ -70,6 +73,8 @@ class UiPass {
   static constexpr std::size_t kFlatProgram = 6;
   static constexpr std::size_t kPlainImageProgram = 7;
   static constexpr std::size_t kOpaqueImageProgram = 8;
+  std::array<bool, 9> refused_{};
+  Vec2 screen_{1, 1};
   std::vector<Run> runs_;
   gl::VertexArray vao_;
   gl::Buffer vbo_;

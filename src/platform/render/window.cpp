@@ -183,9 +183,10 @@ bool Window::pollEvents(const std::function<void(const WindowEvent&)>& onEvent) 
 void Window::swap() {
   const double start = nowMs();
   SDL_GL_SwapWindow(impl_->window);
+  const double now = nowMs();
+  lastPresentMs_ = now - start;
   if (frameCap_ > 0) {
     const double due = lastSwapEnd_ + 1000.0 / std::clamp(frameCap_, 10, 1000);
-    const double now = nowMs();
     if (due > now) SDL_Delay(static_cast<Uint32>(due - now));
   }
   const double end = nowMs();

@@ -52,6 +52,9 @@ class Window {
   void swap();
   /// Time the last swap() took, waits included (ms).
   double lastSwapMs() const { return lastSwapMs_; }
+  /// The same without the frame cap's sleep: showing the frame (and, on a
+  /// software rasteriser, finishing it), and any wait for vsync (ms).
+  double lastPresentMs() const { return lastPresentMs_; }
 
   /// Drawable size in pixels (differs from the window size on high-DPI screens).
   int width() const;
@@ -95,6 +98,7 @@ class Window {
   bool gles_ = false;
   int frameCap_ = 0;
   double lastSwapMs_ = 0;
+  double lastPresentMs_ = 0;
   double lastSwapEnd_ = 0;  ///< When the last swap returned (ms, SDL clock).
 };
 

@@ -78,13 +78,12 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
   EXPECT_GE(wins, kWinsNeeded) << lines.str();
 }
 
-// Only houses the bot wins reliably: house 11, won in about 85 runs of 100
-// over the seeds. The others are won in two runs of three at best (7), too
-// few for a row that must not fail on a harmless change to the house, and in
-// several the enemy sights the player on its first way in (see
-// docs/autoplay_table.md). A house goes here once the seed table shows it
-// won in well over 8 seeds of 10.
-INSTANTIATE_TEST_SUITE_P(Houses, AutoplayTable, ::testing::Values(Row{11}),
+// Only houses the bot wins reliably: houses 4, 9 and 11, won in 100 %, 92 %
+// and 86 % of the seeds. The others are won in two runs of three at
+// best (7), too few for a row that must not fail on a harmless change to the
+// house (see docs/autoplay_table.md). A house goes here once the seed table
+// shows it won in well over 8 seeds of 10.
+INSTANTIATE_TEST_SUITE_P(Houses, AutoplayTable, ::testing::Values(Row{4}, Row{9}, Row{11}),
                          [](const ::testing::TestParamInfo<Row>& i) {
                            return "Level" + std::to_string(i.param.level);
                          });

@@ -1,9 +1,10 @@
 // What every house owes the player, checked on all thirteen levels headless:
-// an idle player is not seen for the first 10 s; the enemy walks its whole
-// patrol; no trigger volume (door leaf, zone, bed, floor volume) hides a
-// player in the open; every lock in reach and in view offers its button;
-// a locked door never opens through the button of another door; and the
-// tasks window tells the level's own task.
+// an idle player is not seen for the first 10 s; the first stretch of the way
+// in is out of the line of the enemy's start and first patrol point; the
+// enemy walks its whole patrol; no trigger volume (door leaf, zone, bed,
+// floor volume) hides a player in the open; every lock in reach and in view
+// offers its button; a locked door never opens through the button of another
+// door; and the tasks window tells the level's own task.
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,14 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/string_cast.hpp>
 
 #include "../level_fixture.h"
+#include "bot/route_planner.h"
 #include "enemy/enemy_control.h"
 #include "level_ui/ui_controller.h"
 #include "platform/core/transform.h"
@@ -121,6 +124,66 @@ TEST_P(FairHouse, IdlePlayerIsNotSightedForTenSeconds) {
   EXPECT_FALSE(seen) << "sighted after " << play.engine().time().time() << " s, enemy at "
                      << str(enemy->transform().position()) << ", player at "
                      << str(p->transform().position());
+}
+
+// The player's way from the start towards the first thing the task needs,
+// over its first 6 m (in at the door and a few steps on, under two seconds'
+// walk), seen from where the enemy stands at first and from the first patrol
+// point it makes for, all round and through doors: no point of it may lie in
+// their line. A house that fails this loses a player who walks straight in,
+// whatever the seed.
+TEST_P(FairHouse, FirstStretchOfTheWayInIsOutOfTheEnemysFirstSight) {
+  constexpr float kStretch = 6.0f;
+  constexpr float kStep = 0.5f;
+  ASSERT_NO_FATAL_FAILURE(load());
+  RoutePlanner routes;
+  ASSERT_EQ(routes.build(play.scene(), nav), "");
+  GameObject* item = nullptr;
+  for (const char* name : {"Key", "Loot", "ItemForActivate", "ItemForDisactivate"})
+    if ((item = play.find(name)) != nullptr) break;
+  ASSERT_NE(item, nullptr) << "the house has no task object";
+  const std::optional<Vec3> from = routes.ground(p->transform().position());
+  std::optional<Vec3> to;
+  for (const float reach : {1.5f, 2.5f, 3.5f})
+    if (!to) to = routes.ground(item->transform().position() - Vec3(0, 0.6f, 0), reach);
+  ASSERT_TRUE(from && to);
+  const std::optional<RoutePath> way = routes.path(*from, *to, 2.0f);
+  ASSERT_TRUE(way && way->complete && way->points.size() >= 2)
+      << item->name() << " is out of the player's reach";
+
+  ASSERT_FALSE(enemy->waypoints.empty());
+  std::vector<std::pair<std::string, Vec3>> lookouts{{"its start", enemy->transform().position()}};
+  lookouts.emplace_back(enemy->waypoints[0]->name(), enemy->waypoints[0]->transform().position());
+  const LayerMask mask = enemy->sightMask();
+  // Only walls and furniture count: the two bodies are taken out.
+  enemy->gameObject().setActive(false);
+  p->gameObject().setActive(false);
+  play.physics().syncTransforms();
+  const auto inLine = [&](const Vec3& eyeAt, const Vec3& centre) {
+    const Vec3 d = centre - eyeAt;
+    const float length = glm::length(d);
+    if (length > enemy->sightDistance) return false;
+    for (const RaycastHit& hit :
+         play.physics().raycastAll(eyeAt, d / length, length, mask, TriggerMode::Hit))
+      if (!hit.collider->isTrigger) return false;
+    return true;
+  };
+  float along = 0;
+  float next = 0;
+  for (std::size_t i = 1; i < way->points.size() && next <= kStretch; ++i) {
+    const Vec3 a = way->points[i - 1], b = way->points[i];
+    const float length = glm::distance(a, b);
+    for (; next <= along + length && next <= kStretch; next += kStep) {
+      const float t = length > 1e-4f ? (next - along) / length : 1.0f;
+      const Vec3 centre = glm::mix(a, b, t) + Vec3(0, kPlayerCentre, 0);
+      for (const auto& [what, at] : lookouts)
+        EXPECT_FALSE(inLine(at + Vec3(0, EnemyControl::kEyeHeight, 0), centre))
+            << "the way in at " << str(centre) << " (" << next << " m) is in line of " << what
+            << " at " << str(at);
+    }
+    along += length;
+  }
+  EXPECT_GT(next, 2.0f) << "a way too short to check";
 }
 
 TEST_P(FairHouse, EnemyReachesEveryPatrolPoint) {

@@ -1,5 +1,5 @@
 // The parts of rendering that need no GL: meshes, names, timings, text
-// decoding, camera geometry and the occlusion buffer.
+// decoding, camera geometry, the occlusion buffer and the adaptive 3D scale.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "platform/render/frame_stats.h"
 #include "platform/render/mesh.h"
 #include "platform/render/occlusion_buffer.h"
+#include "platform/render/render_scale_control.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/ui_pass.h"
 
@@ -137,6 +138,92 @@ TEST(FrameStatsTest, PercentilesOverKeptSamplesAndTotalsOverAll) {
 
 // Drawing starts at the last layer that hides the whole window; anything
 // that lets a pixel of what is below show through is no cover.
+// Feeds `frames` frames whose work follows `cost(scale, frame)`.
+struct Drive {
+  std::vector<int> changedAt;  ///< Frames at which the scale changed.
+  double msToLastChange = 0;   ///< The frames' time up to the last change.
+};
+template <class Cost>
+Drive drive(RenderScaleControl& control, int frames, Cost cost) {
+  Drive d;
+  double ms = 0;
+  for (int f = 0; f < frames; ++f) {
+    const double work = cost(control.scale(), f);
+    ms += work;
+    if (control.addFrame(work)) {
+      d.changedAt.push_back(f);
+      d.msToLastChange = ms;
+    }
+  }
+  return d;
+}
+
+TEST(RenderScaleControlTest, SettlesWithinTwoSecondsOnTheLargestScaleInBudget) {
+  struct Case {
+    const char* house;
+    double fixedMs;   ///< Vertex stage, UI, swap.
+    double pixelsMs;  ///< Shading the whole window at scale 1.
+    float settlesAt;
+  };
+  const Case cases[] = {
+      {"heavy: over budget even at half", 6, 60, 0.35f},
+      {"a little over at half", 5, 48, 0.42f},
+      {"in budget at half", 4, 36, 0.5f},
+      {"light: climbs to full", 2, 7, 1.0f},
+      {"hopeless: stays on the floor", 20, 40, 0.35f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.house);
+    RenderScaleControl control;
+    const Drive d =
+        drive(control, 3000, [&](float s, int) { return c.fixedMs + c.pixelsMs * s * s; });
+    EXPECT_FLOAT_EQ(control.scale(), c.settlesAt);
+    EXPECT_LE(d.msToLastChange, 2000.0);
+    for (std::size_t i = 1; i < d.changedAt.size(); ++i)
+      EXPECT_GE(d.changedAt[i] - d.changedAt[i - 1], 30) << "two changes within one window";
+  }
+}
+
+TEST(RenderScaleControlTest, AStepUpThatRunsOverIsTriedEverMoreRarely) {
+  // Far cheaper at 0.5 than at 0.6 (a cliff pixels alone would not make): each
+  // step up goes over budget and comes back.
+  RenderScaleControl control;
+  const auto cost = [](float s, int) { return s > 0.55f ? 17.0 : 8.0; };
+  const std::vector<int> changes = drive(control, 20000, cost).changedAt;
+  ASSERT_GE(changes.size(), 4u);
+  EXPECT_LE(changes.size(), 8u) << "it swings between two scales";
+  // Even entries are steps up, odd ones the steps back down.
+  for (std::size_t i = 4; i < changes.size(); i += 2)
+    EXPECT_GT(changes[i] - changes[i - 1], 2 * (changes[i - 2] - changes[i - 3]))
+        << "the wait before the next try must grow";
+}
+
+TEST(RenderScaleControlTest, LoadsStallsAndSpikesDoNotMoveIt) {
+  RenderScaleControl control;
+  // Under budget at half and too dear for a step up; every 10th frame a
+  // 40 ms spike, every 100th a 300 ms stall (a load, a dragged window).
+  const auto cost = [](float, int f) { return f % 100 == 0 ? 300.0 : f % 10 == 0 ? 40.0 : 12.0; };
+  EXPECT_TRUE(drive(control, 2000, cost).changedAt.empty());
+  EXPECT_FLOAT_EQ(control.scale(), 0.5f);
+  // Nonsense times (a clock that stepped back) count for nothing either.
+  for (int f = 0; f < 200; ++f) EXPECT_FALSE(control.addFrame(f % 2 ? -5.0 : std::nan("")));
+  EXPECT_FLOAT_EQ(control.scale(), 0.5f);
+}
+
+TEST(RenderScaleControlTest, KeepsWithinItsBounds) {
+  RenderScaleControl::Settings s;
+  s.lowest = 0.42f;
+  s.highest = 0.71f;
+  s.start = 0.9f;  // snapped into the bounds
+  RenderScaleControl control(s);
+  EXPECT_FLOAT_EQ(control.scale(), 0.71f);
+  drive(control, 2000, [](float, int) { return 50.0; });
+  EXPECT_FLOAT_EQ(control.scale(), 0.42f);
+  control.restart();
+  drive(control, 2000, [](float, int) { return 1.0; });
+  EXPECT_FLOAT_EQ(control.scale(), 0.71f);
+}
+
 TEST(UiCoverTest, OnlyAnOpaqueSquareUnclippedFullWindowLayerCovers) {
   const UiRect full{0, 0, 1280, 720};
   struct Case {

@@ -235,7 +235,7 @@ TEST_F(RenderGlTest, BrightnessAndVignetteGradeTheViewButNotTheUi) {
     EXPECT_NEAR(img.at(kW - 40, kH - 40).g, 64, 1) << "the UI is not graded";
     const float surface = img.at(kW / 8, kH / 2).g;
     if (surfaceAsDrawn < 0) surfaceAsDrawn = surface;  // the first case is brightness 1
-    if (c.vignette == 0) {  // the vignette reaches in this far
+    if (c.vignette == 0) {                             // the vignette reaches in this far
       EXPECT_NEAR(surface, 255 * std::pow(surfaceAsDrawn / 255, 1 / c.brightness), 3)
           << "the surface's shade through the same curve";
     }
@@ -280,9 +280,17 @@ TEST_F(RenderGlTest, HeldObjectIsDrawnOverTheWallItIsIn) {
 }
 
 // A camera that draws once into its texture keeps that picture: later
-// frames leave the texture as it was, whatever the scene does meanwhile.
+// frames leave the texture as it was, whatever the scene does meanwhile. A
+// renderer's very first frame (the game's start) shows the picture's
+// background and draws it on the next frame, so that frame is not held up.
 TEST_F(RenderGlTest, DrawOnceCameraKeepsItsFirstPicture) {
   Camera& still = camera("Backdrop", 0, {0, 0, 1, 1});
+  GameObject& glow = scene_->createObject("Glow");
+  glow.transform().setLocalPosition({0, 0, 2});
+  glow.transform().setLocalScale({8, 8, 0.1f});
+  auto& r = glow.addComponent<MeshRenderer>();
+  r.color = {0, 0, 0, 1};
+  r.emissive = {0, 1, 0};
   auto texture = std::make_shared<RenderTexture>(32, 32);
   still.targetTexture = texture;
   still.drawOnce = true;
@@ -291,12 +299,32 @@ TEST_F(RenderGlTest, DrawOnceCameraKeepsItsFirstPicture) {
   image.rect = {0, 0, static_cast<float>(kW), static_cast<float>(kH)};
   image.texture = texture;
   ui.image(image);
+
+  frame();  // not the renderer's first (see below)
   frame(&ui);
-  EXPECT_EQ(shot("once").at(kW / 2, kH / 2), Vec3(0, 0, 255));
-  EXPECT_TRUE(still.hasDrawn());
+  const Vec3 picture = shot("once").at(kW / 2, kH / 2);
+  EXPECT_GT(picture.g, 100);
+  EXPECT_LT(picture.b, 30);
   still.clearColor = {1, 0, 0, 1};
+  glow.setActive(false);
   frame(&ui);
-  EXPECT_EQ(shot("once_kept").at(kW / 2, kH / 2), Vec3(0, 0, 255)) << "not drawn again";
+  EXPECT_EQ(shot("once_kept").at(kW / 2, kH / 2), picture) << "not drawn again";
+
+  glow.setActive(true);
+  Camera& start = camera("StartBackdrop", 0, {0, 0, 1, 1});
+  start.targetTexture = std::make_shared<RenderTexture>(32, 32);
+  start.drawOnce = true;
+  UiDrawList startUi;
+  image.texture = start.targetTexture;
+  startUi.image(image);
+  Renderer::Result fresh = Renderer::create();
+  ASSERT_TRUE(fresh.renderer) << fresh.error;
+  fresh.renderer->render(engine_.scenes(), &startUi, kW, kH);
+  EXPECT_FALSE(start.hasDrawn()) << "the start's first frame leaves the picture for the next";
+  EXPECT_EQ(shot("once_first").at(kW / 2, kH / 2), Vec3(0, 0, 255)) << "its background shows";
+  fresh.renderer->render(engine_.scenes(), &startUi, kW, kH);
+  EXPECT_TRUE(start.hasDrawn());
+  EXPECT_GT(shot("once_second").at(kW / 2, kH / 2).g, 100);
 }
 
 // A map camera high above a foggy house: with the scene's fog its marks
