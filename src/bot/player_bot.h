@@ -50,6 +50,7 @@ class PlayerBot {
   std::string_view behaviour() const;
   const RoutePlanner& routes() const { return routes_; }
   const BotSenses& senses() const { return senses_; }
+  const EnemyModel& model() const { return model_; }
   FirstPersonController* player() const { return player_; }
 
  private:
