@@ -11,6 +11,7 @@ class BotPad;
 class BotSenses;
 class BotSteering;
 class BotTasks;
+class EnemyModel;
 class RoutePlanner;
 class Scene;
 struct BotStats;
@@ -23,7 +24,8 @@ struct BotContext {
   BotSteering& steer;
   BotTasks& tasks;
   BotStats& stats;
-  float dt = 0;  ///< Real length of the last frame (s).
+  const EnemyModel& model;  ///< Where the enemy likely is and goes.
+  float dt = 0;             ///< Real length of the last frame (s).
 };
 
 /// Counts for the run's summary line.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "level_ui/ui_controller.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -166,12 +167,14 @@ bool BotSenses::onMinimap(Vec3& at, float& facing) const {
 
 void BotSenses::sense(float now) {
   now_ = now;
-  enemy_.seen = enemy_.heard = enemy_.onMap = false;
+  enemy_.seen = enemy_.heard = enemy_.onMap = enemy_.close = false;
   GameObject* enemy = enemyObject_.get();
   if (!enemy || !enemy->activeInHierarchy()) return;
   const Vec3 at = enemy->transform().position();
   const Vec3 head = at + Vec3(0, 0.8f, 0);
-  enemy_.heard = glm::distance(at, position()) < kHearing;
+  // Its steps, not the enemy: one standing still makes no sound.
+  const AudioSource* steps = enemy->getComponent<AudioSource>();
+  enemy_.heard = steps && steps->isPlaying() && glm::distance(at, position()) < kHearing;
   enemy_.seen = inView(head);
   Vec3 mapped{0};
   float facing = 0;
@@ -191,6 +194,8 @@ void BotSenses::sense(float now) {
     enemy_.noticedAt = now;
   }
   if (enemy_.seen) enemy_.lastSeenAt = now;
+  enemy_.close = enemy_.noticedAt == now && glm::distance(enemy_.position, position()) < kHearing;
+  if (enemy_.seen || enemy_.close) enemy_.closeOrSeenAt = now;
   if (enemy_.seen || enemy_.heard) enemy_.heardOrSeenAt = now;
 }
 

@@ -29,6 +29,10 @@ struct EnemyNotice {
   float noticedAt = -1e9f;  ///< Game time of that (s).
   float lastSeenAt = -1e9f;
   float heardOrSeenAt = -1e9f;  ///< Game time it was last seen or heard, not only mapped.
+  /// Within footstep range this frame, by whatever sense placed it (the map
+  /// shows a silent one standing close as well).
+  bool close = false;
+  float closeOrSeenAt = -1e9f;  ///< Game time it was last seen or close.
 };
 
 class BotSenses {

@@ -64,17 +64,15 @@ BotGoal BotTasks::unlockFor(BotContext& c, const Vec3& goalPoint) const {
   return {BotGoal::Kind::Unlock, best, {}};
 }
 
-BotGoal BotTasks::throwable(BotContext& c) const {
-  constexpr float kDetour =
-      1.0f;  // only what lies right by the way: a detour in the open costs more than a throw saves
+BotGoal BotTasks::throwable(BotContext& c, float reach) const {
   const FirstPersonController& p = c.senses.player();
   if (p.m_IsHolding) return {};
   const Vec3 feet = c.senses.feet();
   GameObject* best = nullptr;
-  float bestLength = kDetour;
+  float bestLength = reach;
   for (GameObject* o : c.scene.findAllWithTag("Pick")) {
     const Vec3 at = o->transform().position();
-    if (glm::distance(at, feet) > kDetour) continue;
+    if (glm::distance(at, feet) > reach) continue;
     const std::optional<RoutePath> path = c.routes.path(feet, at, 2.0f);
     if (!path || path->length() >= bestLength) continue;
     // Within reach of the hand from where the path ends.

@@ -26,9 +26,10 @@ class BotTasks {
  public:
   /// The next goal now; Kind::None when nothing is left (or nothing can be done).
   BotGoal next(BotContext& c) const;
-  /// Something to throw lying near the way, while nothing is carried: worth
-  /// the detour, as a throw stuns a chasing enemy. Kind::None when there is none.
-  BotGoal throwable(BotContext& c) const;
+  /// Something to throw within `reach` m of walking, while nothing is
+  /// carried: worth the detour, as a throw stuns a chasing enemy. Kind::None
+  /// when there is none.
+  BotGoal throwable(BotContext& c, float reach) const;
   /// Where the player stands to open a lock (on its side of the door).
   static Vec3 lockStand(const GameObject& lock);
   /// The ground point to walk to for an object (a zone, a collectable).

@@ -26,6 +26,9 @@ constexpr int kMostCandidates = 12;  // path queries per choice; the bot's frame
 constexpr float kGrid = 3.0f;        // spacing of the open-floor candidates (m)
 constexpr float kKeepBonus = 3.0f;   // score a new refuge must beat the old one by
 constexpr float kYardCost = 15.0f;
+constexpr float kWindowEnd = 4.0f;    // the chase's last seconds (s)
+constexpr float kHiddenBonus = 8.0f;  // score of a refuge out of its line then
+constexpr float kRunPace = 6.5f;      // the player's, stamina running low (m/s)
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 ab = b - a;
@@ -136,8 +139,15 @@ void FleeEnemy::tick(BotContext& c) {
                           (near < 3.5f ? 20.0f : 0.0f) -
                           (inside && !c.senses.underRoof(*g) ? kYardCost : 0.0f) +
                           (keep && glm::distance(*g, old) < 0.1f ? kKeepBonus : 0.0f);
-      if (score > best) {
-        best = score;
+      // The chase ends with a look: a refuge out of its line by then ends it
+      // for good, one in view starts it again.
+      const float hiddenBonus =
+          windowLeft_ < kWindowEnd && length / kRunPace < windowLeft_ + 1.0f &&
+                  !c.senses.inSightFrom(enemy, *g + Vec3(0, c.senses.centreHeight(), 0))
+              ? kHiddenBonus
+              : 0.0f;
+      if (score + hiddenBonus > best) {
+        best = score + hiddenBonus;
         refuge_ = *g;
         found = true;
       }

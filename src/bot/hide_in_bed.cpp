@@ -11,6 +11,7 @@
 #include "bot/bot_senses.h"
 #include "bot/bot_steering.h"
 #include "bot/bot_tasks.h"
+#include "bot/enemy_model.h"
 #include "bot/route_planner.h"
 #include "bot/safety_behaviours.h"
 #include "platform/core/game_object.h"
@@ -27,7 +28,9 @@ constexpr float kLeastHidden = 3.0f;
 constexpr float kRunSpeed = 6.5f;  // the player's, stamina running low on the way
 constexpr float kChaseSpeed = 5.0f;
 constexpr float kCatchReach = 3.2f;
-constexpr float kLeaveNear = 5.0f;  // an enemy heard nearer than this is waited out
+constexpr float kLeaveNear = 5.0f;      // an enemy heard nearer than this is waited out
+constexpr float kStoodClose = 5.5f;     // its steps stopped this near: it stands there
+constexpr float kLongestStand = 60.0f;  // it walks on at last, and its steps say so (s)
 
 /// The way comes within `within` of `p` on the ground, after its first metre.
 bool passesNear(const RoutePath& path, const Vec3& p, float within) {
@@ -46,9 +49,30 @@ bool passesNear(const RoutePath& path, const Vec3& p, float within) {
   return false;
 }
 
+/// Where the patrol model puts the enemy while the player runs the way, it
+/// would have a clear line to the player somewhere on it.
+bool seenOnTheWay(BotContext& c, const RoutePath& path) {
+  if (!c.model.known()) return false;
+  const float now = c.senses.now();
+  const Vec3 up(0, c.senses.centreHeight(), 0);
+  float along = 0;
+  for (std::size_t i = 1; i < path.points.size(); ++i) {
+    const Vec3& a = path.points[i - 1];
+    const Vec3& b = path.points[i];
+    const float len = glm::distance(a, b);
+    for (float s = 0; s < len; s += 1.0f) {
+      const Vec3 at = glm::mix(a, b, len > 1e-4f ? s / len : 0.0f) + up;
+      if (c.senses.inSightFrom(c.model.expected(now, (along + s) / kRunSpeed), at)) return true;
+    }
+    along += len;
+  }
+  return c.senses.inSightFrom(c.model.expected(now, along / kRunSpeed), path.points.back() + up);
+}
+
 }  // namespace
 
-GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, bool standing) {
+GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, bool standing,
+                                  bool unseen) {
   GameObject* best = nullptr;
   float bestLength = maxLength;
   const EnemyNotice& e = c.senses.enemy();
@@ -78,6 +102,7 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, b
             theirs = p->length();
         if (path->length() / kRunSpeed > (theirs - kCatchReach) / kChaseSpeed) continue;
       }
+      if (unseen && seenOnTheWay(c, *path)) continue;
       bestLength = path->length();
       best = o.get();
       if (stand) *stand = *g;
@@ -89,7 +114,8 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, b
 void HideInBed::enter(BotContext& c) {
   finished_ = false;
   wasHidden_ = c.senses.player().m_IsHidden;
-  if (!wasHidden_) bed_ = nearestBed(c, std::numeric_limits<float>::max(), &stand_, standing_);
+  if (!wasHidden_)
+    bed_ = nearestBed(c, std::numeric_limits<float>::max(), &stand_, standing_, unseen_);
 }
 
 void HideInBed::tick(BotContext& c) {
@@ -106,9 +132,15 @@ void HideInBed::tick(BotContext& c) {
     // Out once the chase is over and the enemy has gone, or is heard only
     // behind a wall and not close.
     const EnemyNotice& e = c.senses.enemy();
-    const bool away = now - e.noticedAt > kQuietSeconds ||
-                      (glm::distance(e.position, c.senses.feet()) > kLeaveNear &&
-                       !c.senses.inSightFrom(e.position, c.senses.position()));
+    // Under the blanket there is no map: only its steps tell. Steps that
+    // fell silent close by are an enemy standing at a patrol point, not one
+    // that has gone; it walks on within seconds and is heard again.
+    const float lastAway = glm::distance(e.position, c.senses.feet());
+    const bool stoodClose = lastAway < kStoodClose && now - e.noticedAt < kLongestStand;
+    const bool away =
+        !stoodClose &&
+        (now - e.noticedAt > kQuietSeconds ||
+         (lastAway > kLeaveNear && !c.senses.inSightFrom(e.position, c.senses.position())));
     const bool quiet = !c.senses.chased() && away;
     if (quiet && now - hiddenAt_ > kLeastHidden && c.senses.buttonShown("UnHideButton"))
       c.pad.tap("east");

@@ -13,16 +13,19 @@ namespace nl {
 namespace {
 
 constexpr float kGoalSeconds = 0.5f;  // the task is looked at again this often
-constexpr float kBedWithin = 25.0f;   // beds farther away than this are no refuge
+constexpr float kBedWithin = 40.0f;   // farther beds are no refuge (the race to one decides first)
 constexpr float kWaitCheckSeconds = 0.15f;
 // Stopping for something to throw costs time in the open: only once the
 // level has been under way a while and the enemy is neither heard nor seen.
 constexpr float kQuietForPickUp = 10.0f;
+// Only what lies right by the way: a detour in the open costs more than a throw saves.
+constexpr float kThrowableReach = 1.0f;
 constexpr float kBedAtHand = 12.0f;  // a bed this near is where to wait
 constexpr float kLeastDizzy = 2.5f;  // a stun lasts 2.8 s at least
 constexpr float kLeastWait = 1.0f;   // a wait lasts this long at least
 constexpr float kThrowWithin = 9.0f;
 constexpr float kThrowNearest = 4.5f;
+constexpr float kChaseWindow = 13.5f;  // a chase lasts this long after the sighting (s)
 
 }  // namespace
 
@@ -35,6 +38,7 @@ std::string PlayerBot::start(const Navigation& navigation) {
   player_ = p ? p->getComponent<FirstPersonController>() : nullptr;
   if (!player_) return "autoplay: scene '" + scene_.name() + "' has no player to play";
   senses_.attach(scene_, *player_);
+  model_.attach(scene_);
   return routes_.build(scene_, navigation);
 }
 
@@ -86,6 +90,15 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
     return &throw_;
   if (senses_.chased()) {
     const float enemyDistance = glm::distance(e.position, senses_.feet());
+    // Something in hand: turn round and throw at it when it is in view or
+    // its steps say it is behind in the open, and not so near that it is
+    // upon the player before the throw is off. A stunned enemy leaves the
+    // time to reach any bed.
+    const bool inLine =
+        e.seen || (now - e.noticedAt < 0.5f && senses_.inSightFrom(e.position, senses_.position()));
+    if (p.m_IsHolding && inLine && enemyDistance < kThrowWithin && enemyDistance > kThrowNearest &&
+        now - lastThrowAt_ > 1)
+      return &throw_;
     // Seen reeling: it stands for a few seconds more, any bed will do that
     // does not lead past it.
     const bool reeling = now - dizzySeenAt_ < kLeastDizzy;
@@ -98,17 +111,11 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
       }
       if (bedNear_) {
         hide_.setEnemyStanding(reeling);
+        hide_.setUnseen(false);
         return &hide_;
       }
     }
-    // No bed to win the race to: turn round and throw at it when it is in
-    // view or its steps say it is behind in the open, and not so near that
-    // it is upon the player before the throw is off.
-    const bool inLine =
-        e.seen || (now - e.noticedAt < 0.5f && senses_.inSightFrom(e.position, senses_.position()));
-    if (p.m_IsHolding && inLine && enemyDistance < kThrowWithin && enemyDistance > kThrowNearest &&
-        now - lastThrowAt_ > 1)
-      return &throw_;
+    flee_.setWindowLeft(kChaseWindow - (now - chasedAt_));
     return &flee_;
   }
   // Out of the enemy's line while it is near: checked a few times a second.
@@ -124,10 +131,11 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   if (waitWanted_ && now > hideCooldownUntil_) {
     if (now - bedAtHandCheckedAt_ > kGoalSeconds) {
       bedAtHandCheckedAt_ = now;
-      bedAtHand_ = HideInBed::nearestBed(c, kBedAtHand) != nullptr;
+      bedAtHand_ = HideInBed::nearestBed(c, kBedAtHand, nullptr, false, true) != nullptr;
     }
     if (bedAtHand_) {
       hide_.setEnemyStanding(false);
+      hide_.setUnseen(true);
       return &hide_;
     }
   }
@@ -141,7 +149,7 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
   }
   if (now > waitCooldownUntil_ && waitWanted_) return &wait_;
   if (EatFood::wanted(c)) return &eat_;
-  if (!p.m_IsHolding && now - e.heardOrSeenAt > kQuietForPickUp &&
+  if (!p.m_IsHolding && !waitWanted_ && now - e.heardOrSeenAt > kQuietForPickUp &&
       now - startedAt_ > kQuietForPickUp) {
     if (current_ == &pickUp_ && pickUp_.gaveUp(now)) {
       givenUp_ = throwable_.object;
@@ -149,7 +157,7 @@ BotBehaviour* PlayerBot::choose(BotContext& c) {
     }
     if (now - throwableAt_ > kGoalSeconds) {
       throwableAt_ = now;
-      const BotGoal g = tasks_.throwable(c);
+      const BotGoal g = tasks_.throwable(c, kThrowableReach);
       throwable_ = g.object.get() == givenUp_.get() ? BotGoal{} : g;
     }
     if (throwable_.kind == BotGoal::Kind::PickUp && throwable_.object.get()) {
@@ -178,9 +186,13 @@ void PlayerBot::tick(float dt) {
   senses_.sense(time ? static_cast<float>(time->time()) : 0);
   if (startedAt_ < -1e8f) startedAt_ = senses_.now();
   pad_.beginFrame();
-  BotContext c{scene_, senses_, pad_, routes_, steer_, tasks_, stats_, dt};
+  BotContext c{scene_, senses_, pad_, routes_, steer_, tasks_, stats_, model_, dt};
+  model_.update(c);
   const bool chased = senses_.chased();
-  if (chased && !wasChased_) ++stats_.chased;
+  if (chased && !wasChased_) {
+    ++stats_.chased;
+    chasedAt_ = senses_.now();
+  }
   wasChased_ = chased;
   countStun();
   BotBehaviour* next = choose(c);

@@ -19,6 +19,7 @@
 #include "bot/bot_senses.h"
 #include "bot/bot_steering.h"
 #include "bot/bot_tasks.h"
+#include "bot/enemy_model.h"
 #include "bot/route_planner.h"
 #include "bot/safety_behaviours.h"
 #include "bot/task_behaviours.h"
@@ -49,6 +50,7 @@ class PlayerBot {
   std::string_view behaviour() const;
   const RoutePlanner& routes() const { return routes_; }
   const BotSenses& senses() const { return senses_; }
+  const EnemyModel& model() const { return model_; }
   FirstPersonController* player() const { return player_; }
 
  private:
@@ -64,6 +66,7 @@ class PlayerBot {
   BotSteering steer_;
   BotTasks tasks_;
   BotStats stats_;
+  EnemyModel model_;
 
   CollectItem collect_;
   UnlockLock unlock_;
@@ -79,6 +82,7 @@ class PlayerBot {
   BotGoal goal_;
   float goalAt_ = -1e9f;
   bool wasChased_ = false;
+  float chasedAt_ = -1e9f;  ///< When the chase music began.
   bool enemyDizzy_ = false;
   float dizzySeenAt_ = -1e9f;
   float startedAt_ = -1e9f;

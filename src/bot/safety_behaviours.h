@@ -21,8 +21,11 @@ class FleeEnemy : public BotBehaviour {
   std::string_view name() const override { return "flee"; }
   void enter(BotContext& c) override;
   void tick(BotContext& c) override;
+  /// Seconds until the chase ends (it lasts a fixed while after the sighting).
+  void setWindowLeft(float seconds) { windowLeft_ = seconds; }
 
  private:
+  float windowLeft_ = 1e9f;
   Vec3 refuge_{0};
   bool hasRefuge_ = false;
   float choseAt_ = -1e9f;
@@ -41,11 +44,14 @@ class HideInBed : public BotBehaviour {
   /// A bed whose way passes close to where the enemy was just noticed is none.
   /// `stand` is set to the floor point in its zone to walk to. With
   /// `standing`, the enemy is known to stand where it was noticed (a stun):
-  /// no race with it.
+  /// no race with it. With `unseen`, a bed whose way runs through the line
+  /// of where the enemy is likely to be meanwhile is none.
   static GameObject* nearestBed(BotContext& c, float maxLength, Vec3* stand = nullptr,
-                                bool standing = false);
+                                bool standing = false, bool unseen = false);
   /// The enemy is known to stand still for now (see nearestBed).
   void setEnemyStanding(bool standing) { standing_ = standing; }
+  /// The way to the bed must keep out of the enemy's likely line (see nearestBed).
+  void setUnseen(bool unseen) { unseen_ = unseen; }
   void enter(BotContext& c) override;
   void tick(BotContext& c) override;
   /// Left the bed (or gave up on it) since entering.
@@ -57,6 +63,7 @@ class HideInBed : public BotBehaviour {
   Ref<GameObject> bed_;
   Vec3 stand_{0};
   bool standing_ = false;
+  bool unseen_ = false;
   bool wasHidden_ = false;
   float hiddenAt_ = 0;
   bool finished_ = false;
@@ -74,6 +81,9 @@ class WaitOutOfSight : public BotBehaviour {
   /// The enemy, noticed lately, would see the player where it stands or on
   /// the next stretch of the route, or is heard near that stretch.
   static bool wanted(BotContext& c);
+  /// The enemy, where the patrol model puts it `ahead` s from now or a
+  /// second later, would have a clear line to a player's centre at `centre`.
+  static bool exposedAt(BotContext& c, const Vec3& centre, float ahead);
   bool timedOut(float now) const { return now - since_ > kLongest; }
   float since(float now) const { return now - since_; }
 

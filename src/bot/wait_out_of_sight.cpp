@@ -11,6 +11,7 @@
 #include "bot/bot_pad.h"
 #include "bot/bot_senses.h"
 #include "bot/bot_steering.h"
+#include "bot/enemy_model.h"
 #include "bot/route_planner.h"
 #include "bot/safety_behaviours.h"
 
@@ -18,7 +19,9 @@ namespace nl {
 
 namespace {
 
-constexpr float kFresh = 3.0f;      // a place noticed longer ago than this is stale (s)
+constexpr float kFresh = 3.0f;      // seen or close longer ago than this: no wait (s)
+constexpr float kLost = 8.0f;       // not noticed this long: where it is is anyone's guess (s)
+constexpr float kWalkPace = 4.2f;   // the player's walk (m/s)
 constexpr float kNearRoute = 3.0f;  // heard this close to the way ahead
 constexpr float kAhead = 6.0f;      // of the next this many metres of the route
 constexpr float kSample = 1.0f;     // the way ahead is checked every metre
@@ -36,13 +39,6 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   return glm::distance(p, a + ab * t);
 }
 
-bool fresh(BotContext& c) {
-  const EnemyNotice& e = c.senses.enemy();
-  // Seen or heard lately. Its mark on the minimap alone starts no wait: a
-  // patrol 10 m off behind walls is no reason to stand in the open.
-  return e.known && c.senses.now() - e.heardOrSeenAt < kFresh;
-}
-
 float closestApproach(const RoutePath& path, const Vec3& p) {
   float best = 1e9f;
   const Vec2 q(p.x, p.z);
@@ -54,10 +50,23 @@ float closestApproach(const RoutePath& path, const Vec3& p) {
 
 }  // namespace
 
+bool WaitOutOfSight::exposedAt(BotContext& c, const Vec3& centre, float ahead) {
+  const float now = c.senses.now();
+  for (const float t : {ahead, ahead + 1.0f})
+    if (c.senses.inSightFrom(c.model.expected(now, t), centre)) return true;
+  return false;
+}
+
 bool WaitOutOfSight::wanted(BotContext& c) {
+  const EnemyModel& m = c.model;
   const EnemyNotice& e = c.senses.enemy();
-  if (!fresh(c) || c.senses.chased()) return false;
-  if (c.senses.inSightFrom(e.position, c.senses.position())) return true;
+  const float now = c.senses.now();
+  if (!m.known() || m.age(now) > kLost || c.senses.chased()) return false;
+  // Seen or close lately. Its mark on the minimap far off starts no wait: a
+  // patrol 10 m off behind walls is no reason to stand in the open.
+  if (now - e.closeOrSeenAt > kFresh) return false;
+  // Where it stands now and where its walk takes it over the next moments.
+  if (exposedAt(c, c.senses.position(), 0)) return true;
   const Vec3 up(0, c.senses.centreHeight(), 0);
   const std::vector<Vec3>& route = c.steer.route();
   Vec3 from = c.senses.feet();
@@ -66,12 +75,13 @@ bool WaitOutOfSight::wanted(BotContext& c) {
   for (std::size_t i = c.steer.corner(); i < route.size() && along < kAhead; ++i) {
     const Vec3 to = route[i];
     const Vec2 a(from.x, from.z), b(to.x, to.z), p(e.position.x, e.position.z);
-    if (e.heard && segmentDistance(p, a, b) < kNearRoute && std::abs(e.position.y - to.y) < 2)
+    if (e.close && segmentDistance(p, a, b) < kNearRoute && std::abs(e.position.y - to.y) < 2)
       return true;
     const float len = glm::distance(a, b);
     while (nextSample <= along + len && nextSample <= kAhead) {
       const float t = len > 1e-4f ? (nextSample - along) / len : 1.0f;
-      if (c.senses.inSightFrom(e.position, glm::mix(from, to, t) + up)) return true;
+      // The player gets there at a walk; it may be seen there a little after.
+      if (exposedAt(c, glm::mix(from, to, t) + up, nextSample / kWalkPace)) return true;
       nextSample += kSample;
     }
     along += len;
@@ -89,11 +99,12 @@ void WaitOutOfSight::enter(BotContext& c) {
 
 void WaitOutOfSight::tick(BotContext& c) {
   const float now = c.senses.now();
-  const EnemyNotice& e = c.senses.enemy();
+  const Vec3 enemy = c.model.expected(now, 0);
   const Vec3 feet = c.senses.feet();
-  const float away = glm::distance(feet, e.position);
+  const float away = glm::distance(feet, enemy);
   if (now - checkedAt_ > kCheckSeconds) {
-    exposed_ = c.senses.inSightFrom(e.position, c.senses.position());
+    // In its line now, or soon where its walk takes it.
+    exposed_ = exposedAt(c, c.senses.position(), 0) || exposedAt(c, c.senses.position(), 2.0f);
     // In its line: the nearest place a wall hides. Behind a wall but with
     // its steps coming near: back off to a hidden place farther from it, as
     // a patrol that walks round the corner sees the player at once.
@@ -110,9 +121,12 @@ void WaitOutOfSight::tick(BotContext& c) {
           const std::optional<Vec3> g =
               c.routes.ground(feet + Vec3(r * std::sin(a), 0, r * std::cos(a)), 0.8f);
           if (!g || std::abs(g->y - feet.y) > 1.5f) continue;
-          const float from = glm::distance(*g, e.position);
+          const float from = glm::distance(*g, enemy);
           if (from < away + (exposed_ ? -1.0f : 2.0f)) continue;
-          if (!c.senses.inSightFrom(e.position, *g + up)) hidden.push_back(*g);
+          // Out of its line now and as it walks on.
+          if (!exposedAt(c, *g + up, 0) && !exposedAt(c, *g + up, 2.0f) &&
+              !exposedAt(c, *g + up, 4.0f))
+            hidden.push_back(*g);
         }
       }
       hasCover_ = false;
@@ -121,9 +135,9 @@ void WaitOutOfSight::tick(BotContext& c) {
         const std::optional<RoutePath> path = c.routes.path(feet, g, 1.0f);
         if (!path || !path->complete) continue;
         // Not past it on the way.
-        if (closestApproach(*path, e.position) < std::min(away, kBackOff) - 1.0f) continue;
+        if (closestApproach(*path, enemy) < std::min(away, kBackOff) - 1.0f) continue;
         const float score =
-            exposed_ ? -path->length() : glm::distance(g, e.position) - 0.3f * path->length();
+            exposed_ ? -path->length() : glm::distance(g, enemy) - 0.3f * path->length();
         if (score <= best) continue;
         best = score;
         cover_ = g;
@@ -138,7 +152,7 @@ void WaitOutOfSight::tick(BotContext& c) {
   }
   c.steer.stop(c);
   // Face where it was, so that it is seen the moment it comes round.
-  const Vec3 d = e.position - feet;
+  const Vec3 d = enemy - feet;
   c.steer.turnTo(c, headingOf(d), 0);
 }
 

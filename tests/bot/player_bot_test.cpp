@@ -10,7 +10,9 @@
 #include "bot/autoplay.h"
 #include "bot/bot_pad.h"
 #include "bot/player_bot.h"
+#include "enemy/enemy_control.h"
 #include "levels/level_fixture.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
@@ -168,6 +170,63 @@ TEST_F(PlayerBotTest, KnowsTheEnemyOnlyWhileTheMinimapShowsIt) {
   map->setActive(true);
   bot.tick(play.frameTime());
   EXPECT_TRUE(bot.senses().enemy().onMap);
+}
+
+// Its steps, not its nearness: an enemy standing close by makes no sound.
+// Walking towards a patrol point, its heading tells which one, and the
+// patrol model puts it farther down that way a moment later at its pace.
+TEST_F(PlayerBotTest, HearsOnlyStepsAndForecastsTheWalkToAPatrolPoint) {
+  ASSERT_EQ(play.load("2"), "");
+  play.frames(2);
+  p = play.player();
+  ASSERT_NE(p, nullptr);
+  GameObject* enemy = play.scene().findWithTag("Enemy");
+  ASSERT_NE(enemy, nullptr);
+  AudioSource* steps = enemy->getComponent<AudioSource>();
+  const EnemyControl* control = enemy->getComponent<EnemyControl>();
+  ASSERT_NE(steps, nullptr);
+  ASSERT_NE(control, nullptr);
+  p->m_GhostMode = true;  // the enemy leaves the player be while it is moved about
+  PlayerBot bot(play.scene(), play.input());
+  ASSERT_EQ(bot.start(nav), "");
+  enemy->transform().setPosition(p->transform().position() + Vec3(3, 0, 0));
+  steps->stop();
+  bot.tick(play.frameTime());
+  EXPECT_FALSE(bot.senses().enemy().heard) << "standing still, 3 m off";
+  steps->setClip(control->footstepClip);
+  steps->play();
+  bot.tick(play.frameTime());
+  EXPECT_TRUE(bot.senses().enemy().heard);
+
+  // Walked at 2 m/s along the way from the second patrol point to the third.
+  const std::vector<Vec3>& patrol = bot.model().patrol();
+  ASSERT_GE(patrol.size(), 3u);
+  const std::optional<Vec3> from = bot.routes().ground(patrol[1] - Vec3(0, 0.9f, 0));
+  ASSERT_TRUE(from.has_value());
+  const std::optional<RoutePath> way = bot.routes().path(*from, patrol[2]);
+  ASSERT_TRUE(way && way->complete);
+  auto along = [&](float d) {
+    for (std::size_t i = 1; i < way->points.size(); ++i) {
+      const float len = glm::distance(way->points[i - 1], way->points[i]);
+      if (d <= len) return glm::mix(way->points[i - 1], way->points[i], d / len) + Vec3(0, 0.9f, 0);
+      d -= len;
+    }
+    return way->points.back() + Vec3(0, 0.9f, 0);
+  };
+  ASSERT_GT(way->length(), 5.0f);
+  const int frames = static_cast<int>(0.5f / play.frameTime());
+  for (const float d : {0.5f, 1.5f}) {
+    play.frames(frames);
+    enemy->transform().setPosition(along(d));
+    bot.tick(play.frameTime());
+    ASSERT_TRUE(bot.senses().enemy().noticedAt == bot.senses().now()) << "on the map";
+  }
+  EXPECT_TRUE(bot.model().walking());
+  EXPECT_EQ(bot.model().target(), 2);
+  const float now = bot.senses().now();
+  EXPECT_LT(glm::distance(bot.model().expected(now, 1.0f), along(3.5f)), 0.6f);
+  EXPECT_LT(glm::distance(bot.model().expected(now, 60.0f), patrol[2]), 0.6f)
+      << "it stops at the patrol point";
 }
 
 TEST(AutoplayLine, ReadsAsTheSummaryOfOneLevel) {

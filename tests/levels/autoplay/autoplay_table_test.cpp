@@ -78,10 +78,10 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
   EXPECT_GE(wins, kWinsNeeded) << lines.str();
 }
 
-// Only houses the bot wins reliably: houses 4, 9 and 11, won in 100 %, 92 %
-// and 86 % of the seeds. The others are won in two runs of three at
-// best (7), too few for a row that must not fail on a harmless change to the
-// house (see docs/autoplay_table.md). A house goes here once the seed table
+// Only houses the bot wins reliably: houses 4, 9 and 11, won in 100 %, 86 %
+// and 88 % of the seeds. The others are won in about three runs of five at
+// best (5, 7, 10), too few for a row that must not fail on a harmless change to
+// the house (see docs/autoplay_table.md). A house goes here once the seed table
 // shows it won in well over 8 seeds of 10.
 INSTANTIATE_TEST_SUITE_P(Houses, AutoplayTable, ::testing::Values(Row{4}, Row{9}, Row{11}),
                          [](const ::testing::TestParamInfo<Row>& i) {
