@@ -13,7 +13,7 @@ namespace nl {
 namespace {
 
 constexpr float kGoalSeconds = 0.5f;  // the task is looked at again this often
-constexpr float kBedWithin = 25.0f;   // beds farther away than this are no refuge
+constexpr float kBedWithin = 40.0f;   // farther beds are no refuge (the race to one decides first)
 constexpr float kWaitCheckSeconds = 0.15f;
 // Stopping for something to throw costs time in the open: only once the
 // level has been under way a while and the enemy is neither heard nor seen.
