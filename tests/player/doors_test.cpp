@@ -308,7 +308,7 @@ TEST(DoorsTestHouse, KeyLockedDoorFoodAndBed) {
   EXPECT_EQ(p->m_FoodCount, 1);
   EXPECT_EQ(ui.foodCountText->text, "1");
 
-  t.moveTo(8.1f, 6.4f);
+  t.moveTo(9.0f, 7.1f);
   ASSERT_TRUE(t.play.click("HideButton"));
   EXPECT_TRUE(p->m_IsHidden);
   EXPECT_EQ(Camera::main(t.play.engine().scenes()),
