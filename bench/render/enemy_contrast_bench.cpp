@@ -30,6 +30,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "run_command.h"
 #include "virtual_display.h"
 
 namespace {
@@ -53,16 +54,6 @@ double linear(unsigned char c) {
 
 double luminance(const unsigned char* p) {
   return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
-}
-
-std::string run(const std::string& command) {
-  FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!p) return {};
-  std::string out;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  pclose(p);
-  return out;
 }
 
 // Fewer differing samples than this: the enemy is mostly hidden.
@@ -100,11 +91,11 @@ int main(int argc, char** argv) {
     // (the steps over a stair ramp), so a view whose enemy is mostly hidden
     // is taken again, the enemy having walked on.
     for (int attempt = 0; attempt < 3; ++attempt) {
-      out = run(std::string(NL_GAME_BINARY) +
-                " --windowed --width 1280 --height 720 --fps 0 --seed " +
-                std::to_string(attempt + 1) + " --frames " + std::to_string(1300 + 300 * attempt) +
-                " --stats --look-at Enemy --look-distance " + (dist ? dist : "10") +
-                " --data-dir " + data.string() + " --scene " + scene + " --screenshot " + shot);
+      out = nl::bench::runCommand(
+          std::string(NL_GAME_BINARY) + " --windowed --width 1280 --height 720 --fps 0 --seed " +
+          std::to_string(attempt + 1) + " --frames " + std::to_string(1300 + 300 * attempt) +
+          " --stats --look-at Enemy --look-distance " + (dist ? dist : "10") + " --data-dir " +
+          data.string() + " --scene " + scene + " --screenshot " + shot);
       a = load(shot);
       b = load((dir / (scene + ".background.png")).string());
       if (!a.px || !b.px || a.w != b.w || a.h != b.h) break;

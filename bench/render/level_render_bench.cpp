@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "run_command.h"
 #include "virtual_display.h"
 
 namespace {
@@ -56,16 +57,6 @@ void limitCores() {
   setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
 }
 
-std::string run(const std::string& command) {
-  FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!p) return {};
-  std::string out;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  pclose(p);
-  return out;
-}
-
 double steadyMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -76,7 +67,7 @@ double steadyMs() {
 // it printed none.
 double startToFirstFrame(const std::string& command) {
   const double start = steadyMs();
-  const std::string out = run(command);
+  const std::string out = nl::bench::runCommand(command);
   std::smatch m;
   if (!std::regex_search(out, m, std::regex("first frame at: ([0-9.]+) ms"))) return -1;
   return std::atof(m[1].str().c_str()) - start;
@@ -152,8 +143,9 @@ int main(int argc, char** argv) {
                                  " --seed 1 --stats --frames " + std::to_string(frames) +
                                  " --data-dir " + data.string() + " --scene " + scene + flag;
         runs[a].bare.push_back(figure(
-            run(env + NL_BARE_BINARY + " " + std::to_string(frames) + flag), "bare frame: median"));
-        const std::string out = run(game);
+            nl::bench::runCommand(env + NL_BARE_BINARY + " " + std::to_string(frames) + flag),
+            "bare frame: median"));
+        const std::string out = nl::bench::runCommand(game);
         runs[a].real.push_back(figure(out, "real frame time: frames [0-9]+, median"));
         runs[a].cpu.push_back(figure(out, "(?:^|\n)frame time: frames [0-9]+, median"));
         std::smatch m;
