@@ -30,13 +30,6 @@ constexpr float kWindowEnd = 4.0f;    // the chase's last seconds (s)
 constexpr float kHiddenBonus = 8.0f;  // score of a refuge out of its line then
 constexpr float kRunPace = 6.5f;      // the player's, stamina running low (m/s)
 
-float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  return glm::distance(p, a + ab * t);
-}
-
 /// Shut doors the path runs through.
 int shutDoorsOn(const RoutePlanner& routes, const RoutePath& path) {
   int n = 0;
@@ -55,18 +48,6 @@ int shutDoorsOn(const RoutePlanner& routes, const RoutePath& path) {
     }
   }
   return n;
-}
-
-/// Closest the path comes to `p` on the ground, after its first metre.
-float closestApproach(const RoutePath& path, const Vec3& p) {
-  float best = 1e9f;
-  const Vec2 q(p.x, p.z);
-  for (std::size_t i = 1; i < path.points.size(); ++i) {
-    const Vec3& a = path.points[i - 1];
-    const Vec3& b = path.points[i];
-    best = std::min(best, segmentDistance(q, Vec2(a.x, a.z), Vec2(b.x, b.z)));
-  }
-  return best;
 }
 
 }  // namespace

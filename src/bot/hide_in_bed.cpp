@@ -39,11 +39,8 @@ bool passesNear(const RoutePath& path, const Vec3& p, float within) {
   for (std::size_t i = 1; i < path.points.size(); ++i) {
     const Vec2 a(path.points[i - 1].x, path.points[i - 1].z);
     const Vec2 b(path.points[i].x, path.points[i].z);
-    const Vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 1e-6f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    along += std::sqrt(len2);
-    if (along > 1 && glm::distance(q, a + ab * t) < within && std::abs(p.y - path.points[i].y) < 2)
+    along += glm::distance(a, b);
+    if (along > 1 && segmentDistance(q, a, b) < within && std::abs(p.y - path.points[i].y) < 2)
       return true;
   }
   return false;

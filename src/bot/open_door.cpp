@@ -23,13 +23,6 @@ constexpr float kLeafCentre = 1.05f;  // height of the leaf's middle above the f
 constexpr float kSwingSeconds = 0.9f;
 constexpr float kGiveUpSeconds = 4.0f;
 
-float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  return glm::distance(p, a + ab * t);
-}
-
 Vec2 flat(const Vec3& v) {
   return {v.x, v.z};
 }

@@ -1,5 +1,6 @@
 #include "bot/route_planner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -93,6 +94,24 @@ bool RoutePlanner::reachable(const Vec3& from, const Vec3& to, float snap) const
 
 std::optional<Vec3> RoutePlanner::ground(const Vec3& point, float reach) const {
   return map_.nearest(point, reach);
+}
+
+float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::distance(p, a + ab * t);
+}
+
+float closestApproach(const RoutePath& path, const Vec3& p) {
+  float best = 1e9f;
+  const Vec2 q(p.x, p.z);
+  for (std::size_t i = 1; i < path.points.size(); ++i) {
+    const Vec3& a = path.points[i - 1];
+    const Vec3& b = path.points[i];
+    best = std::min(best, segmentDistance(q, Vec2(a.x, a.z), Vec2(b.x, b.z)));
+  }
+  return best;
 }
 
 }  // namespace nl

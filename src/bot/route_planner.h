@@ -53,4 +53,9 @@ class RoutePlanner {
   std::vector<Door> doors_;
 };
 
+/// Distance on the ground from `p` to the segment from `a` to `b`.
+float segmentDistance(Vec2 p, Vec2 a, Vec2 b);
+/// Closest the path comes to `p` on the ground.
+float closestApproach(const RoutePath& path, const Vec3& p);
+
 }  // namespace nl

@@ -29,25 +29,6 @@ constexpr float kCheckSeconds = 0.2f;
 constexpr float kCoverSeconds = 1.0f;
 constexpr float kBackOff = 6.5f;  // its steps this near: back off
 
-/// Closest the path comes to `p` on the ground.
-float closestApproach(const RoutePath& path, const Vec3& p);
-
-float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  return glm::distance(p, a + ab * t);
-}
-
-float closestApproach(const RoutePath& path, const Vec3& p) {
-  float best = 1e9f;
-  const Vec2 q(p.x, p.z);
-  for (std::size_t i = 1; i < path.points.size(); ++i)
-    best = std::min(best, segmentDistance(q, Vec2(path.points[i - 1].x, path.points[i - 1].z),
-                                          Vec2(path.points[i].x, path.points[i].z)));
-  return best;
-}
-
 }  // namespace
 
 bool WaitOutOfSight::exposedAt(BotContext& c, const Vec3& centre, float ahead) {
