@@ -196,7 +196,10 @@ void PlayerBot::tick(float dt) {
   wasChased_ = chased;
   countStun();
   BotBehaviour* next = choose(c);
-  if (next != current_) {
+  // A bed left (or given up) and picked again is a new hide: without a fresh
+  // start it would stand where it finished, out of the bed, doing nothing.
+  const bool restart = next == &hide_ && current_ == &hide_ && hide_.finished();
+  if (next != current_ || restart) {
     // The log tells afterwards why a run went as it did.
     const Vec3 at = senses_.feet();
     const EnemyNotice& e = senses_.enemy();
