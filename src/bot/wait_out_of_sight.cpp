@@ -94,6 +94,9 @@ void WaitOutOfSight::tick(BotContext& c) {
       coverAt_ = now;
       const Vec3 up(0, c.senses.centreHeight(), 0);
       std::vector<Vec3> hidden;
+      // In its line with nowhere hidden all along its walk: a place out of
+      // its line for now beats standing in it.
+      std::vector<Vec3> hiddenNow;
       const float step = exposed_ ? 1.5f : 2.0f;
       for (int ring = 1; ring <= 3; ++ring) {
         const float r = step * static_cast<float>(ring) + (exposed_ ? 0.0f : 1.0f);
@@ -105,13 +108,16 @@ void WaitOutOfSight::tick(BotContext& c) {
           const float from = glm::distance(*g, enemy);
           if (from < away + (exposed_ ? -1.0f : 2.0f)) continue;
           // Out of its line now and as it walks on.
-          if (!exposedAt(c, *g + up, 0) && !exposedAt(c, *g + up, 2.0f) &&
-              !exposedAt(c, *g + up, 4.0f))
+          if (exposedAt(c, *g + up, 0)) continue;
+          if (!exposedAt(c, *g + up, 2.0f) && !exposedAt(c, *g + up, 4.0f))
             hidden.push_back(*g);
+          else if (exposed_ && hiddenNow.size() < 8)
+            hiddenNow.push_back(*g);
         }
       }
       hasCover_ = false;
       float best = -1e9f;
+      if (hidden.empty()) hidden = hiddenNow;
       for (const Vec3& g : hidden) {
         const std::optional<RoutePath> path = c.routes.path(feet, g, 1.0f);
         if (!path || !path->complete) continue;
