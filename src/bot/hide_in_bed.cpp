@@ -28,9 +28,11 @@ constexpr float kLeastHidden = 3.0f;
 constexpr float kRunSpeed = 6.5f;  // the player's, stamina running low on the way
 constexpr float kChaseSpeed = 5.0f;
 constexpr float kCatchReach = 3.2f;
-constexpr float kLeaveNear = 5.0f;      // an enemy heard nearer than this is waited out
-constexpr float kStoodClose = 5.5f;     // its steps stopped this near: it stands there
-constexpr float kLongestStand = 60.0f;  // it walks on at last, and its steps say so (s)
+constexpr float kLeaveNear = 5.0f;   // an enemy heard nearer than this is waited out
+constexpr float kStoodClose = 5.5f;  // its steps stopped this near: it stands there
+constexpr float kLongestStand = 60.0f;
+constexpr float kStepOut = 1.4f;  // from a stand point to the floor just out of the zone (m)  // it
+                                  // walks on at last, and its steps say so (s)
 
 /// The way comes within `within` of `p` on the ground, after its first metre.
 bool passesNear(const RoutePath& path, const Vec3& p, float within) {
@@ -110,6 +112,7 @@ GameObject* HideInBed::nearestBed(BotContext& c, float maxLength, Vec3* stand, b
 
 void HideInBed::enter(BotContext& c) {
   finished_ = false;
+  steppingOut_ = steppedOut_ = false;
   wasHidden_ = c.senses.player().m_IsHidden;
   if (!wasHidden_)
     bed_ = nearestBed(c, std::numeric_limits<float>::max(), &stand_, standing_, unseen_);
@@ -157,9 +160,27 @@ void HideInBed::tick(BotContext& c) {
     c.pad.tap("east");
     return;
   }
-  // There and no hide button (the zone was never left since the last hide):
-  // this bed will not do now.
-  if (c.steer.goTo(c, stand_, 0.3f, true) != BotSteering::Progress::Moving) finished_ = true;
+  // The hide button comes up on walking into the zone: a player still in it
+  // since the last hide steps out and back in once.
+  if (steppingOut_) {
+    if (c.steer.goTo(c, out_, 0.3f, true) == BotSteering::Progress::Moving) return;
+    steppingOut_ = false;
+    steppedOut_ = true;
+    return;
+  }
+  if (c.steer.goTo(c, stand_, 0.3f, true) == BotSteering::Progress::Moving) return;
+  const Vec3 bedAt = bed->transform().position();
+  const Vec3 outward = Vec3(stand_.x - bedAt.x, 0, stand_.z - bedAt.z);
+  std::optional<Vec3> out;
+  if (!steppedOut_ && glm::dot(outward, outward) > 1e-4f)
+    out = c.routes.ground(stand_ + glm::normalize(outward) * kStepOut, 0.5f);
+  if (out && c.routes.reachable(c.senses.feet(), *out, 0.5f)) {
+    out_ = *out;
+    steppingOut_ = true;
+    return;
+  }
+  // There, out and back, and no hide button: this bed will not do now.
+  finished_ = true;
 }
 
 }  // namespace nl

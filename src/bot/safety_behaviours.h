@@ -66,6 +66,9 @@ class HideInBed : public BotBehaviour {
   bool unseen_ = false;
   bool wasHidden_ = false;
   float hiddenAt_ = 0;
+  Vec3 out_{0};               ///< Just out of the zone, to walk in again from.
+  bool steppingOut_ = false;  ///< On the way there.
+  bool steppedOut_ = false;   ///< Was there since entering.
   bool finished_ = false;
 };
 
