@@ -84,7 +84,7 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
 // 10 each), and house 8 since its hall opens to the shop by one doorway and
 // the clock corner is walled off (90 % of 20 seeds, 9 of these 10), and
 // house 12 since its stairs run between walls and a screen hides the front
-// door from the hall (98 % of 50 seeds, all of these 10). The others are won
+// door from the hall (96 % of 50 seeds, 9 of these 10). The others are won
 // in about three runs of five at best (5, 7, 10), too few for a row that must
 // not fail on a harmless change to the house (see docs/autoplay_table.md). A
 // house goes here once the seed table shows it won in well over 8 seeds of 10.
