@@ -84,7 +84,7 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
 // 10 each), house 8 since its hall opens to the shop by one doorway and the
 // clock corner is walled off (90 % of 20 seeds, 9 of these 10), and house 3
 // since its bedroom opens on to the stable and the enemy reaches the bedroom
-// by the kitchen's passage, not through the hall (50 of 50 seeds, 10 of
+// by the kitchen's passage, not through the hall (200 of 200 seeds, 10 of
 // these 10). The others are won in about three runs of five at best (5, 7,
 // 10), too few for a row that must not fail on a harmless change to the
 // house (see docs/autoplay_table.md). A house goes here once the seed table
