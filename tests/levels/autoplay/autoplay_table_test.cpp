@@ -90,7 +90,7 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
 // docs/autoplay_table.md). A house goes here once the seed table shows it won
 // in well over 8 seeds of 10.
 INSTANTIATE_TEST_SUITE_P(Houses, AutoplayTable,
-                         ::testing::Values(Row{2}, Row{4}, Row{6}, Row{8}, Row{9}, Row{10},
+                         ::testing::Values(Row{2}, Row{4}, Row{5}, Row{6}, Row{8}, Row{9}, Row{10},
                                            Row{11}),
                          [](const ::testing::TestParamInfo<Row>& i) {
                            return "Level" + std::to_string(i.param.level);
