@@ -85,16 +85,22 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
 //   3: the bedroom opens on to the stable and the enemy reaches it by the
 //      kitchen's passage, not through the hall (200 of 200 seeds, 10 of 10)
 //   4: 100 % of 50 seeds
+//   5: a wall hides the stairs from the kitchen door and the nursery leads
+//      into the master bedroom (95 of 100 seeds, 10 of 10)
 //   6: the garage's corridor door (96 % of 50 seeds, 9 of 10)
+//   7: a wall hides the stair from the gallery and the dining room's door
+//      left the front door's line (93 of 100 seeds, 10 of 10)
 //   8: the hall opens to the shop by one doorway and the clock corner is
 //      walled off (90 % of 20 seeds, 9 of 10)
 //   9: 86 % of 50 seeds
+//  10: a wall splits the hall and the rooms make a ring (99 of 100 seeds,
+//      10 of 10)
 //  11: 88 % of 50 seeds
 //  12: the stairs run between walls and a screen hides the front door from
 //      the hall (96 % of 50 seeds, 9 of 10)
 INSTANTIATE_TEST_SUITE_P(Houses, AutoplayTable,
-                         ::testing::Values(Row{2}, Row{3}, Row{4}, Row{6}, Row{8}, Row{9}, Row{11},
-                                           Row{12}),
+                         ::testing::Values(Row{2}, Row{3}, Row{4}, Row{5}, Row{6}, Row{7}, Row{8},
+                                           Row{9}, Row{10}, Row{11}, Row{12}),
                          [](const ::testing::TestParamInfo<Row>& i) {
                            return "Level" + std::to_string(i.param.level);
                          });
