@@ -138,6 +138,17 @@ bool EnemyControl::hitsPlayer(const RaycastHit& hit) const {
   return &seen == playerTransform || seen.isChildOf(*playerTransform);
 }
 
+// The player's sight volume reaches above the head, so where a ceiling is
+// low (a player on a bed or a table) its top pokes through into the room
+// above; a ray that meets it there has not seen the player.
+bool EnemyControl::joinedToPlayer(const Vec3& point) const {
+  const Vec3 centre = playerTransform->position();
+  const Vec3 toPoint = point - centre;
+  const float length = glm::length(toPoint);
+  if (length < 1e-4f) return true;
+  return !physics_->raycast(centre, toPoint, length, sightMask_, TriggerMode::Ignore);
+}
+
 // Trigger volumes (door leaves, zones, beds, floor volumes) are no walls:
 // the eye stops at solid geometry or at the player's own sight volume, which
 // is a trigger so that it stops nothing else. This holds whatever the
@@ -162,8 +173,8 @@ void EnemyControl::LookAndChase() {
   const std::optional<RaycastHit> hit = firstSeen(position + Vec3(0, kEyeHeight, 0), toPlayer);
   if (!hit || player->m_GhostMode) return;
 
-  const bool sighted =
-      hitsPlayer(*hit) && angle < kBlindAngle && !isStunned && !isAlerted && !player->m_IsHidden;
+  const bool sighted = hitsPlayer(*hit) && joinedToPlayer(hit->point) && angle < kBlindAngle &&
+                       !isStunned && !isAlerted && !player->m_IsHidden;
   if (sighted) {
     startSequence(AlertSequence());
   } else if (!isAlerted && !isStunned) {

@@ -110,6 +110,8 @@ class EnemyControl : public Component {
   /// The hit stands for the player: its object (or its body's) is the player
   /// object or a part of it.
   bool hitsPlayer(const RaycastHit& hit) const;
+  /// No solid thing lies between the player's centre and this point of its sight volume.
+  bool joinedToPlayer(const Vec3& point) const;
   float sightAngle(const Vec3& toPlayer) const;
   /// The first thing the eye ray meets that can hide the player, or the player.
   std::optional<RaycastHit> firstSeen(const Vec3& eye, const Vec3& direction) const;

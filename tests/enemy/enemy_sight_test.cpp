@@ -142,6 +142,28 @@ TEST_F(EnemyWorld, PlayerInsideAZoneIsSeen) {
   EXPECT_TRUE(e->isAlerted);
 }
 
+// A player on a table under a 3 m ceiling, the enemy on the floor above and
+// nearly over it: the eye ray meets the top of the player's sight volume
+// where it pokes up through that floor, which is no sighting.
+TEST_F(EnemyWorld, NotSeenThroughTheFloorAbove) {
+  start({0, 4}, wall("UpperFloor", "Default", {0, 2.9f, 0}, {8, 0.2f, 8}) +
+                    wall("Table", "Default", {0, 0.4f, 1.5f}, {1.2f, 0.8f, 1.2f}) +
+                    "\n[[object]]\nname = \"Enemy\"\nprefab = \"enemy\"\nposition = " +
+                    vec({0, 3 + kCentre, 1}) + "\n");
+  ASSERT_GT(enemyAt().y, 3.5f) << "the enemy stands upstairs";
+  putPlayer({0, 0.8f + 0.92f, 1.5f});
+  const Vec3 eye = enemyAt() + Vec3(0, 1, 0);
+  const std::vector<RaycastHit> hits =
+      play.physics().raycastAll(eye, p->transform().position() - enemyAt(), e->sightDistance,
+                                e->sightMask(), TriggerMode::Hit);
+  ASSERT_FALSE(hits.empty());
+  ASSERT_EQ(hits.front().gameObject().name(), "SightTarget") << "the ray meets the volume first";
+  ASSERT_GT(hits.front().point.y, 3.0f) << "above the floor between them";
+  play.frames(1);
+  EXPECT_FALSE(e->isAlerted);
+  EXPECT_FALSE(p->m_IsCaught);
+}
+
 // Beyond the ray's length nothing is hit: the frame changes nothing, so a
 // chase that has lost the player keeps running at the last position, at
 // chase speed, even after its window has closed.

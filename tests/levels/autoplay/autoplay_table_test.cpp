@@ -78,17 +78,34 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
   EXPECT_GE(wins, kWinsNeeded) << lines.str();
 }
 
-// Only houses the bot wins reliably: houses 4, 9 and 11, won in 100 %, 86 %
-// and 88 % of the seeds, houses 2 and 6 since the hall of one and the
-// garage's corridor door of the other (94 % and 96 % of 50 seeds, 9 of these
-// 10 each), and house 8 since its hall opens to the shop by one doorway and
-// the clock corner is walled off (90 % of 20 seeds, 9 of these 10). The
-// others are won in about three runs of five at best (5, 7, 10), too few for
-// a row that must not fail on a harmless change to the house (see
-// docs/autoplay_table.md). A house goes here once the seed table shows it won
-// in well over 8 seeds of 10.
+// Every house, each won in well over 8 seeds of 10 in the seed table (see
+// docs/autoplay_table.md), so that a harmless change to a house does not
+// fail its row; one line each on what keeps it fair to a careful player.
+//   1: the bedroom opens to the lock's end of the living room behind the
+//      wardrobe and the enemy keeps to the other end (96 % of 50 seeds, 10
+//      of these 10)
+//   2: its hall and east passage (94 % of 50 seeds, 9 of these 10)
+//   3: the bedroom opens on to the stable and the enemy reaches it by the
+//      kitchen's passage, not through the hall (200 of 200 seeds, 10 of 10)
+//   4: 100 % of 50 seeds
+//   5: a wall hides the stairs from the kitchen door and the nursery leads
+//      into the master bedroom (95 of 100 seeds, 10 of 10)
+//   6: the garage's corridor door (96 % of 50 seeds, 9 of 10)
+//   7: a wall hides the stair from the gallery and the dining room's door
+//      left the front door's line (93 of 100 seeds, 10 of 10)
+//   8: the hall opens to the shop by one doorway and the clock corner is
+//      walled off (90 % of 20 seeds, 9 of 10)
+//   9: 86 % of 50 seeds
+//  10: a wall splits the hall and the rooms make a ring (99 of 100 seeds,
+//      10 of 10)
+//  11: 88 % of 50 seeds
+//  12: the stairs run between walls and a screen hides the front door from
+//      the hall (96 % of 50 seeds, 9 of 10)
+//  13: the way to the study runs through the dining room, off the enemy's
+//      rounds, with a day bed there (100 % of 50 seeds, 10 of 10)
 INSTANTIATE_TEST_SUITE_P(Houses, AutoplayTable,
-                         ::testing::Values(Row{2}, Row{4}, Row{6}, Row{8}, Row{9}, Row{11}),
+                         ::testing::Values(Row{1}, Row{2}, Row{3}, Row{4}, Row{5}, Row{6}, Row{7},
+                                           Row{8}, Row{9}, Row{10}, Row{11}, Row{12}, Row{13}),
                          [](const ::testing::TestParamInfo<Row>& i) {
                            return "Level" + std::to_string(i.param.level);
                          });
