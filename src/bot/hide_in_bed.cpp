@@ -161,7 +161,9 @@ void HideInBed::tick(BotContext& c) {
     return;
   }
   // The hide button comes up on walking into the zone: a player still in it
-  // since the last hide steps out and back in once.
+  // since the last hide steps out and back in once, when chased. A bed only
+  // waited in is given up instead: an enemy that keeps about it (a patrol
+  // point close by) would keep the player in it for ever.
   if (steppingOut_) {
     if (c.steer.goTo(c, out_, 0.3f, true) == BotSteering::Progress::Moving) return;
     steppingOut_ = false;
@@ -172,7 +174,7 @@ void HideInBed::tick(BotContext& c) {
   const Vec3 bedAt = bed->transform().position();
   const Vec3 outward = Vec3(stand_.x - bedAt.x, 0, stand_.z - bedAt.z);
   std::optional<Vec3> out;
-  if (!steppedOut_ && glm::dot(outward, outward) > 1e-4f)
+  if (!steppedOut_ && !unseen_ && glm::dot(outward, outward) > 1e-4f)
     out = c.routes.ground(stand_ + glm::normalize(outward) * kStepOut, 0.5f);
   if (out && c.routes.reachable(c.senses.feet(), *out, 0.5f)) {
     out_ = *out;
