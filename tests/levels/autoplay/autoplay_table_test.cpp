@@ -86,9 +86,10 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
 //      kitchen's passage, not through the hall (200 of 200 seeds, 10 of 10)
 //   4: 100 % of 50 seeds
 //   6: the garage's corridor door (96 % of 50 seeds, 9 of 10)
-//   8: the hall opens to the shop by one doorway and the clock corner is
-//      walled off (90 % of 20 seeds, 9 of 10)
-//   9: 86 % of 50 seeds
+//   8: the bedroom's hall door out of line with the workshop's, a wardrobe
+//      before the padlocked door (92 % of 200 seeds, 10 of 10)
+//   9: the enemy first pauses in the bedroom's far corner (200 of 200
+//      seeds, 10 of 10)
 //  11: 88 % of 50 seeds
 //  12: the stairs run between walls and a screen hides the front door from
 //      the hall (96 % of 50 seeds, 9 of 10)
