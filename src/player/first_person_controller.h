@@ -218,6 +218,8 @@ class FirstPersonController : public Component {
   Sequence CaughtSequence();
   Sequence HorseSequence();
   Sequence EndingSequence();
+  /// The end of the horse's or the ending's scene: the win, unless caught meanwhile.
+  void winUnlessCaught();
 };
 
 }  // namespace nl

@@ -103,7 +103,7 @@ Sequence FirstPersonController::HorseSequence() {
   else
     log::error("level {}: no object 'Horse' with an Animator for the horse scene", m_LevelNumber);
   co_await WaitSeconds{kSceneSeconds};
-  WinGame();
+  winUnlessCaught();
   show(m_ActivationObject, false);
 }
 
@@ -117,7 +117,13 @@ Sequence FirstPersonController::EndingSequence() {
       show(o, false);
   }
   co_await WaitSeconds{kSceneSeconds};
-  WinGame();
+  winUnlessCaught();
+}
+
+// A scene plays on after a catch, but a caught player has lost: its end
+// neither records the level nor shows the win window over the game-over one.
+void FirstPersonController::winUnlessCaught() {
+  if (!m_IsCaught) WinGame();
 }
 
 }  // namespace nl

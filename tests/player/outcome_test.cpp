@@ -372,20 +372,23 @@ TEST_F(OutcomeTest, LockOfLevelTen) {
   EXPECT_TRUE(winShown());
 }
 
-// A catch during a scene does not stop it: the later win still records the
-// level and shows its window beside the game-over window.
-TEST_F(OutcomeTest, CatchDuringTheEndingStillWins) {
-  start("13");
-  p->m_HasLoot = true;
-  p->HomeRule();
-  play.seconds(2);
-  p->GameOver();
-  play.seconds(8.3f);
-  EXPECT_TRUE(won());
-  EXPECT_EQ(completed(), 13);
-  play.seconds(5);
-  EXPECT_TRUE(gameOverShown());
-  EXPECT_TRUE(winShown());
+// A catch during a scene lets it play on, but the caught player has lost:
+// neither scene's end records the level or shows the win window, which
+// would stack over the game-over window.
+TEST_F(OutcomeTest, CatchDuringASceneLosesTheLevel) {
+  for (const auto& [level, action] :
+       {std::pair{"3", Action::Activate}, std::pair{"13", Action::HomeWithLoot}}) {
+    SCOPED_TRACE(level);
+    start(level);
+    perform(*p, action);
+    play.seconds(2);
+    p->GameOver();
+    play.seconds(13.5f);
+    EXPECT_FALSE(won());
+    EXPECT_EQ(completed().value_or(0), 0);
+    EXPECT_TRUE(gameOverShown());
+    EXPECT_FALSE(winShown());
+  }
 }
 
 // The window waits in game time: a paused game holds it.

@@ -145,7 +145,10 @@ std::optional<int> Application::start() {
   s_->ui = std::make_unique<UiSystem>();
   s_->navigation =
       std::make_unique<Navigation>(data.writable() ? (data.path / "cache").string() : "");
-  s_->engine = std::make_unique<Engine>(options_.seed ? options_.seed : clockSeed());
+  // The seed in use is kept, so that a run started without one can be told
+  // (the autoplay line) and played again with --seed.
+  if (options_.seed == 0) options_.seed = clockSeed();
+  s_->engine = std::make_unique<Engine>(options_.seed);
   Engine& e = *s_->engine;
   nl::Services& sv = e.services();
   if (auto err = configureServices(); !err.empty()) {

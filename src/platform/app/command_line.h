@@ -17,7 +17,7 @@ struct AppOptions {
   std::string screenshot;  ///< PNG written after the last frame (needs a window).
   std::optional<std::string> dataDir;
   std::string contentDir;
-  std::uint64_t seed = 0;  ///< 0 = seeded from the clock.
+  std::uint64_t seed = 0;  ///< 0 = seeded from the clock (then the seed drawn).
   bool windowed = false;
   bool fullscreen = false;
   int width = 1280;  ///< Window width (px). [Limit: >= 320]

@@ -78,24 +78,35 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
   EXPECT_GE(wins, kWinsNeeded) << lines.str();
 }
 
-// Only houses the bot wins reliably (see docs/autoplay_table.md), one line
-// each; a house goes here once the seed table shows it won in well over 8
-// seeds of 10, so that a harmless change to it does not fail the row.
+// Every house, each won in well over 8 seeds of 10 in the seed table (see
+// docs/autoplay_table.md), so that a harmless change to a house does not
+// fail its row; one line each on what keeps it fair to a careful player.
+//   1: the bedroom opens to the lock's end of the living room behind the
+//      wardrobe and the enemy keeps to the other end (96 % of 50 seeds, 10
+//      of these 10)
 //   2: its hall and east passage (94 % of 50 seeds, 9 of these 10)
 //   3: the bedroom opens on to the stable and the enemy reaches it by the
 //      kitchen's passage, not through the hall (200 of 200 seeds, 10 of 10)
 //   4: 100 % of 50 seeds
+//   5: a wall hides the stairs from the kitchen door and the nursery leads
+//      into the master bedroom (95 of 100 seeds, 10 of 10)
 //   6: the garage's corridor door (96 % of 50 seeds, 9 of 10)
+//   7: a wall hides the stair from the gallery and the dining room's door
+//      left the front door's line (93 of 100 seeds, 10 of 10)
 //   8: the bedroom's hall door out of line with the workshop's, a wardrobe
 //      before the padlocked door (92 % of 200 seeds, 10 of 10)
 //   9: the enemy first pauses in the bedroom's far corner (200 of 200
 //      seeds, 10 of 10)
+//  10: a wall splits the hall and the rooms make a ring (99 of 100 seeds,
+//      10 of 10)
 //  11: 88 % of 50 seeds
 //  12: the stairs run between walls and a screen hides the front door from
 //      the hall (96 % of 50 seeds, 9 of 10)
+//  13: the way to the study runs through the dining room, off the enemy's
+//      rounds, with a day bed there (100 % of 50 seeds, 10 of 10)
 INSTANTIATE_TEST_SUITE_P(Houses, AutoplayTable,
-                         ::testing::Values(Row{2}, Row{3}, Row{4}, Row{6}, Row{8}, Row{9}, Row{11},
-                                           Row{12}),
+                         ::testing::Values(Row{1}, Row{2}, Row{3}, Row{4}, Row{5}, Row{6}, Row{7},
+                                           Row{8}, Row{9}, Row{10}, Row{11}, Row{12}, Row{13}),
                          [](const ::testing::TestParamInfo<Row>& i) {
                            return "Level" + std::to_string(i.param.level);
                          });
