@@ -93,9 +93,10 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
 //   6: the garage's corridor door (96 % of 50 seeds, 9 of 10)
 //   7: a wall hides the stair from the gallery and the dining room's door
 //      left the front door's line (93 of 100 seeds, 10 of 10)
-//   8: the hall opens to the shop by one doorway and the clock corner is
-//      walled off (90 % of 20 seeds, 9 of 10)
-//   9: 86 % of 50 seeds
+//   8: the bedroom's hall door out of line with the workshop's, a wardrobe
+//      before the padlocked door (92 % of 200 seeds, 10 of 10)
+//   9: the enemy first pauses in the bedroom's far corner (200 of 200
+//      seeds, 10 of 10)
 //  10: a wall splits the hall and the rooms make a ring (99 of 100 seeds,
 //      10 of 10)
 //  11: 88 % of 50 seeds

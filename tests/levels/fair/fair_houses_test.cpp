@@ -204,7 +204,8 @@ TEST_P(FairHouse, EnemyReachesEveryPatrolPoint) {
   for (std::size_t i = 0; i < n; ++i)
     EXPECT_LT(closest[i], EnemyControl::kWaypointReach)
         << enemy->waypoints[i]->name() << " at " << str(enemy->waypoints[i]->transform().position())
-        << " never reached";
+        << " never reached; the enemy ended at " << str(enemy->transform().position())
+        << ", heading for point " << enemy->waypointIndex;
 }
 
 // The player stands inside each trigger volume of the house (and behind each
