@@ -28,11 +28,10 @@ constexpr float kLeastHidden = 3.0f;
 constexpr float kRunSpeed = 6.5f;  // the player's, stamina running low on the way
 constexpr float kChaseSpeed = 5.0f;
 constexpr float kCatchReach = 3.2f;
-constexpr float kLeaveNear = 5.0f;   // an enemy heard nearer than this is waited out
-constexpr float kStoodClose = 5.5f;  // its steps stopped this near: it stands there
-constexpr float kLongestStand = 60.0f;
-constexpr float kStepOut = 1.4f;  // from a stand point to the floor just out of the zone (m)  // it
-                                  // walks on at last, and its steps say so (s)
+constexpr float kLeaveNear = 5.0f;      // an enemy heard nearer than this is waited out
+constexpr float kStoodClose = 5.5f;     // its steps stopped this near: it stands there
+constexpr float kLongestStand = 60.0f;  // it walks on at last, and its steps say so (s)
+constexpr float kStepOut = 1.4f;        // from a stand point to the floor just out of the zone (m)
 
 /// The way comes within `within` of `p` on the ground, after its first metre.
 bool passesNear(const RoutePath& path, const Vec3& p, float within) {
