@@ -99,7 +99,9 @@ TEST_P(AutoplayTable, BotWinsMostSeedsWithTheEnemyLive) {
 //      seeds, 10 of 10)
 //  10: a wall splits the hall and the rooms make a ring (99 of 100 seeds,
 //      10 of 10)
-//  11: 88 % of 50 seeds
+//  11: the kitchen opens only on to the stair hall, the great room's door
+//      is at the hall's far end, with a bunk by the stairs (198 of 200
+//      seeds, 10 of 10)
 //  12: the stairs run between walls and a screen hides the front door from
 //      the hall (96 % of 50 seeds, 9 of 10)
 //  13: the way to the study runs through the dining room, off the enemy's
