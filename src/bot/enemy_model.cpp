@@ -38,16 +38,6 @@ bool firstLeg(const std::vector<Vec3>& way, Vec2& dir) {
   return false;
 }
 
-/// The point `along` m down the way (its end beyond that).
-Vec3 alongWay(const std::vector<Vec3>& way, float along) {
-  for (std::size_t i = 1; i < way.size(); ++i) {
-    const float len = glm::distance(way[i - 1], way[i]);
-    if (along <= len) return glm::mix(way[i - 1], way[i], len > 1e-4f ? along / len : 1.0f);
-    along -= len;
-  }
-  return way.back();
-}
-
 /// How far down the way its point nearest `p` lies; `off` is how far `p` is from it.
 float nearestAlong(const std::vector<Vec3>& way, const Vec3& p, float& off) {
   float along = 0, best = 0;

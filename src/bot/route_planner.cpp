@@ -114,4 +114,13 @@ float closestApproach(const RoutePath& path, const Vec3& p) {
   return best;
 }
 
+Vec3 alongWay(const std::vector<Vec3>& way, float along) {
+  for (std::size_t i = 1; i < way.size(); ++i) {
+    const float len = glm::distance(way[i - 1], way[i]);
+    if (along <= len) return glm::mix(way[i - 1], way[i], len > 1e-4f ? along / len : 1.0f);
+    along -= len;
+  }
+  return way.back();
+}
+
 }  // namespace nl

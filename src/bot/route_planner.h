@@ -57,5 +57,7 @@ class RoutePlanner {
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b);
 /// Closest the path comes to `p` on the ground.
 float closestApproach(const RoutePath& path, const Vec3& p);
+/// The point `along` m down the way (its end beyond that). `way` is not empty.
+Vec3 alongWay(const std::vector<Vec3>& way, float along);
 
 }  // namespace nl

@@ -10,6 +10,7 @@
 #include "bot/autoplay.h"
 #include "bot/bot_pad.h"
 #include "bot/player_bot.h"
+#include "bot/route_planner.h"
 #include "enemy/enemy_control.h"
 #include "levels/level_fixture.h"
 #include "platform/audio/audio_source.h"
@@ -71,7 +72,16 @@ class WatchedBot : public Subsystem {
   float dt_;
 };
 
-class PlayerBotTest : public LevelFixture {};
+class PlayerBotTest : public LevelFixture {
+ protected:
+  /// House 2 loaded, its player found; the enemy's object, or null.
+  GameObject* startHouseTwo() {
+    if (!play.load("2").empty()) return nullptr;
+    play.frames(2);
+    p = play.player();
+    return p ? play.scene().findWithTag("Enemy") : nullptr;
+  }
+};
 
 // Level 3's whole task (fetch the item, use the button at the horse)
 // through the bot's sticks and buttons, with no transform written. Ghost
@@ -130,11 +140,7 @@ TEST_F(PlayerBotTest, PadReachesTheGameAsAGamepadDoes) {
 // mark is inside the map camera's square and the map is on screen, and
 // nothing otherwise, however near it is.
 TEST_F(PlayerBotTest, KnowsTheEnemyOnlyWhileTheMinimapShowsIt) {
-  ASSERT_EQ(play.load("2"), "");
-  play.frames(2);
-  p = play.player();
-  ASSERT_NE(p, nullptr);
-  GameObject* enemy = play.scene().findWithTag("Enemy");
+  GameObject* enemy = startHouseTwo();
   GameObject* map = nullptr;
   for (const auto& o : play.scene().objects())
     if (o->name() == "Minimap" && o->getComponent<Image>()) map = o.get();
@@ -176,11 +182,7 @@ TEST_F(PlayerBotTest, KnowsTheEnemyOnlyWhileTheMinimapShowsIt) {
 // Walking towards a patrol point, its heading tells which one, and the
 // patrol model puts it farther down that way a moment later at its pace.
 TEST_F(PlayerBotTest, HearsOnlyStepsAndForecastsTheWalkToAPatrolPoint) {
-  ASSERT_EQ(play.load("2"), "");
-  play.frames(2);
-  p = play.player();
-  ASSERT_NE(p, nullptr);
-  GameObject* enemy = play.scene().findWithTag("Enemy");
+  GameObject* enemy = startHouseTwo();
   ASSERT_NE(enemy, nullptr);
   AudioSource* steps = enemy->getComponent<AudioSource>();
   const EnemyControl* control = enemy->getComponent<EnemyControl>();
@@ -205,14 +207,7 @@ TEST_F(PlayerBotTest, HearsOnlyStepsAndForecastsTheWalkToAPatrolPoint) {
   ASSERT_TRUE(from.has_value());
   const std::optional<RoutePath> way = bot.routes().path(*from, patrol[2]);
   ASSERT_TRUE(way && way->complete);
-  auto along = [&](float d) {
-    for (std::size_t i = 1; i < way->points.size(); ++i) {
-      const float len = glm::distance(way->points[i - 1], way->points[i]);
-      if (d <= len) return glm::mix(way->points[i - 1], way->points[i], d / len) + Vec3(0, 0.9f, 0);
-      d -= len;
-    }
-    return way->points.back() + Vec3(0, 0.9f, 0);
-  };
+  auto along = [&](float d) { return alongWay(way->points, d) + Vec3(0, 0.9f, 0); };
   ASSERT_GT(way->length(), 5.0f);
   const int frames = static_cast<int>(0.5f / play.frameTime());
   for (const float d : {0.5f, 1.5f}) {
